@@ -1,0 +1,64 @@
+#pragma once
+// Transform: position, rotation (a quaternion) and scale of a GameObject, relative to its parent.
+// Every GameObject has exactly one, made with it. The hierarchy itself lives on GameObject; the
+// transform reads its parent through it.
+
+#include "engine/core/Component.h"
+#include "engine/core/Math.h"
+
+namespace engine {
+
+class Transform : public Component {
+public:
+    Vec3 LocalPosition() const { return localPosition_; }
+    void SetLocalPosition(const Vec3& p) { localPosition_ = p; }
+    Quat LocalRotation() const { return localRotation_; }
+    void SetLocalRotation(const Quat& q) { localRotation_ = q; }
+    Vec3 LocalScale() const { return localScale_; }
+    void SetLocalScale(const Vec3& s) { localScale_ = s; }
+    Vec3 LocalEulerAngles() const { return ToEuler(localRotation_); }
+    void SetLocalEulerAngles(const Vec3& degrees) { localRotation_ = Euler(degrees); }
+
+    // World space.
+    Vec3 Position() const;
+    void SetPosition(const Vec3& p);
+    Quat Rotation() const;
+    void SetRotation(const Quat& q);
+    Vec3 EulerAngles() const { return ToEuler(Rotation()); }
+    void SetEulerAngles(const Vec3& degrees) { SetRotation(Euler(degrees)); }
+    // The product of the scales up the hierarchy (exact without rotated, non-uniform parents).
+    Vec3 LossyScale() const;
+
+    Vec3 Forward() const { return Rotation() * Vec3(0, 0, 1); }
+    Vec3 Right() const { return Rotation() * Vec3(1, 0, 0); }
+    Vec3 Up() const { return Rotation() * Vec3(0, 1, 0); }
+
+    // Turns the transform so that its forward points at `target`, its up as close to `up` as possible.
+    void LookAt(const Vec3& target, const Vec3& up = Vec3(0, 1, 0));
+    // Rotates by `degrees` about `axis`, in the transform's own space (self) or in world space.
+    void Rotate(const Vec3& axis, float degrees, bool worldSpace = false);
+    void Translate(const Vec3& delta) { SetPosition(Position() + delta); }
+
+    Mat4 LocalToWorldMatrix() const;
+    Mat4 WorldToLocalMatrix() const;
+    Vec3 TransformPoint(const Vec3& p) const;
+    Vec3 InverseTransformPoint(const Vec3& p) const;
+    Vec3 TransformDirection(const Vec3& d) const { return Rotation() * d; }
+    Vec3 InverseTransformDirection(const Vec3& d) const { return glm::inverse(Rotation()) * d; }
+
+    // The parent's transform, or null for a root.
+    Transform* Parent() const;
+    // Re-parents the object; with worldPositionStays the world pose is kept.
+    void SetParent(Transform* parent, bool worldPositionStays = true);
+    int ChildCount() const;
+    Transform* GetChild(int i) const;
+    // Finds a descendant by a path of names separated by '/' ("Body/Wheel FL").
+    Transform* Find(std::string_view path) const;
+
+private:
+    Vec3 localPosition_{0.0f};
+    Quat localRotation_ = QuatIdentity();
+    Vec3 localScale_{1.0f};
+};
+
+}  // namespace engine
