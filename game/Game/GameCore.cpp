@@ -1,0 +1,78 @@
+#include "game/Game/GameCore.h"
+
+#include <cassert>
+#include <string>
+
+#include "engine/core/Log.h"
+#include "engine/input/Input.h"
+#include "game/Game/GameView.h"
+
+::Profile& GameCore::Profile() {
+    assert(s_profile && "GameCore::Profile() read before the game controller was created");
+    return *s_profile;
+}
+
+void GameCore::Awake() {
+    // Release the old profile first: a new one reads the save as it is now.
+    s_profile.reset();
+    s_profile = std::make_unique<::Profile>();
+
+    _analytics = nullptr;
+    _analyticsComponent.reset();
+    for (auto& c : gameObject().Components()) {
+        if (c->IsDestroying()) continue;
+        if (auto* a = dynamic_cast<Vorlo::Services::IAnalyticsService*>(c.get())) {
+            _analytics = a;
+            _analyticsComponent = engine::Ptr<engine::Component>(c.get());
+            break;
+        }
+    }
+}
+
+Vorlo::Services::IAnalyticsService* GameCore::Analytics() const { return _analyticsComponent ? _analytics : nullptr; }
+
+void GameCore::Start() {
+    if (Profile().TutorialPlayed.Value()) return;
+    LoadTutorial();
+    // Saved as soon as the tutorial starts: one left unfinished is not offered again.
+    Profile().TutorialPlayed.SetValue(true);
+}
+
+void GameCore::ShowGarage(bool shown) {
+    if (_garage) _garage->SetActive(shown);
+    if (_garageCanvas) _garageCanvas->SetActive(shown);
+}
+
+void GameCore::LoadTutorial() {
+    ShowGarage(false);
+    if (_tutorial) _currentRace = engine::Ptr<engine::GameObject>(&scene().Instantiate(_tutorial));
+    else engine::Log::Error("GameCore has no tutorial race template; the tutorial is skipped.");
+    if (auto* a = Analytics()) a->LevelStarted(true, 0);
+}
+
+void GameCore::LoadRace(int i) {
+    assert(i >= 0 && size_t(i) < _racePrefabs.size() && "LoadRace: the race list and _racePrefabs differ");
+    if (i < 0 || size_t(i) >= _racePrefabs.size()) {
+        engine::Log::Error("GameCore.LoadRace(" + std::to_string(i) + "): there are only " +
+                           std::to_string(_racePrefabs.size()) + " race templates.");
+        return;
+    }
+    ShowGarage(false);
+    _currentRace = engine::Ptr<engine::GameObject>(&scene().Instantiate(_racePrefabs[size_t(i)]));
+    GameView::Instance().Overlay(1.0f);
+    if (auto* a = Analytics()) a->LevelStarted(true, Profile().Level.Value());
+}
+
+void GameCore::EndRace() {
+    if (auto* race = _currentRace.get()) scene().Destroy(race);
+    _currentRace.reset();
+    GameView::Instance().Overlay(1.0f);
+    ShowGarage(true);
+    if (auto* a = Analytics()) a->LevelFinished(true, Profile().Level.Value());
+    Profile().Level.SetValue(Profile().Level.Value() + 1);
+}
+
+void GameCore::Update() {
+    // Developer shortcut, for machines with a keyboard.
+    if (engine::Input::GetKeyDown("m")) Profile().Money.SetValue(Profile().Money.Value() + 100);
+}

@@ -1,0 +1,12 @@
+#include "game/Game/GameView.h"
+
+void GameView::Overlay(float duration) {
+    _fade.Kill();
+    _fade = engine::Tweens::To([this] { return _overlayAlpha; }, [this](const float& a) { _overlayAlpha = a; },
+                               0.0f, duration)
+                .From(1.0f)
+                .SetEase(engine::Ease::InExpo)
+                .SetTarget(*this);
+}
+
+void GameView::OnDestroy() { _fade.Kill(); }

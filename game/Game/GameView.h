@@ -1,0 +1,25 @@
+#pragma once
+// GameView: the top layer of the interface. For now it owns only the full-screen cover that hides the
+// switch between the garage and a race; the money counter and the coin burst join it later.
+// One per scene, reached as GameView::Instance().
+
+#include "engine/core/Component.h"
+#include "engine/tween/Tween.h"
+#include "game/Vorlo/Utility/GenericSingleton.h"
+
+class GameView : public Vorlo::Utility::GenericSingleton<GameView> {
+public:
+    // Covers the screen at once (alpha 1) and clears the cover over `duration` seconds, easing InExpo:
+    // it stays nearly covered for most of the time and clears quickly at the end.
+    void Overlay(float duration);
+
+    // The cover's opacity, 0 (clear) to 1 (covered).
+    float OverlayAlpha() const { return _overlayAlpha; }
+
+protected:
+    void OnDestroy() override;
+
+private:
+    float _overlayAlpha = 0.0f;
+    engine::Tween _fade;
+};
