@@ -1,0 +1,167 @@
+#include "engine/spline/Cubic.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace engine {
+
+Cubic Cubic::BSpline(const DVec3& p0, const DVec3& p1, const DVec3& p2, const DVec3& p3) {
+    Cubic k;
+    k.a = (p0 + 4.0 * p1 + p2) / 6.0;
+    k.b = (p2 - p0) / 2.0;
+    k.c = (p0 - 2.0 * p1 + p2) / 2.0;
+    k.d = (-p0 + 3.0 * p1 - 3.0 * p2 + p3) / 6.0;
+    return k;
+}
+
+Cubic Cubic::Hermite(const DVec3& p1, const DVec3& m1, const DVec3& p2, const DVec3& m2) {
+    Cubic k;
+    k.a = p1;
+    k.b = m1;
+    k.c = -3.0 * p1 - 2.0 * m1 + 3.0 * p2 - m2;
+    k.d = 2.0 * p1 + m1 - 2.0 * p2 + m2;
+    return k;
+}
+
+Cubic Cubic::CentripetalCatmullRom(const DVec3& q0, const DVec3& p1, const DVec3& p2, const DVec3& q3) {
+    // Knot spacing is the square root of the chord length. Coincident points would make a spacing of 0;
+    // a neighbour that coincides with its end point is replaced by the mirror of the other end, which
+    // gives the piece the direction of its own chord there.
+    constexpr double kTiny = 1e-9;
+    const double d12 = std::sqrt(glm::length(p2 - p1));
+    if (d12 < kTiny) return Hermite(p1, DVec3(0.0), p2, DVec3(0.0));
+    DVec3 p0 = q0, p3 = q3;
+    double d01 = std::sqrt(glm::length(p1 - p0));
+    if (d01 < kTiny) {
+        p0 = 2.0 * p1 - p2;
+        d01 = d12;
+    }
+    double d23 = std::sqrt(glm::length(p3 - p2));
+    if (d23 < kTiny) {
+        p3 = 2.0 * p2 - p1;
+        d23 = d12;
+    }
+    const DVec3 m1 = d12 * ((p1 - p0) / d01 - (p2 - p0) / (d01 + d12) + (p2 - p1) / d12);
+    const DVec3 m2 = d12 * ((p2 - p1) / d12 - (p3 - p1) / (d12 + d23) + (p3 - p2) / d23);
+    return Hermite(p1, m1, p2, m2);
+}
+
+void Cubic::Bounds(double u0, double u1, DVec3& lo, DVec3& hi) const {
+    const DVec3 e0 = Position(u0), e1 = Position(u1);
+    lo = glm::min(e0, e1);
+    hi = glm::max(e0, e1);
+    for (int axis = 0; axis < 3; ++axis) {
+        // Extremes of one coordinate lie where its derivative 3d u^2 + 2c u + b vanishes.
+        const double qa = 3.0 * d[axis], qb = 2.0 * c[axis], qc = b[axis];
+        double roots[2];
+        int count = 0;
+        if (std::abs(qa) < 1e-14 * (std::abs(qb) + std::abs(qc) + 1e-300)) {
+            if (qb != 0.0) roots[count++] = -qc / qb;
+        } else {
+            const double disc = qb * qb - 4.0 * qa * qc;
+            if (disc >= 0.0) {
+                const double s = std::sqrt(disc);
+                // The stable pairing of the two roots.
+                const double t = -0.5 * (qb + (qb >= 0.0 ? s : -s));
+                roots[count++] = t / qa;
+                if (t != 0.0) roots[count++] = qc / t;
+            }
+        }
+        for (int i = 0; i < count; ++i) {
+            const double u = roots[i];
+            if (u > u0 && u < u1) {
+                const double v = Position(u)[axis];
+                lo[axis] = std::min(lo[axis], v);
+                hi[axis] = std::max(hi[axis], v);
+            }
+        }
+    }
+}
+
+double Cubic::ArcLength(double u0, double u1) const {
+    static constexpr double kNode[5] = {0.0, -0.5384693101056831, 0.5384693101056831, -0.9061798459386640,
+                                        0.9061798459386640};
+    static constexpr double kWeight[5] = {0.5688888888888889, 0.4786286704993665, 0.4786286704993665,
+                                          0.2369268850561891, 0.2369268850561891};
+    const double half = 0.5 * (u1 - u0), mid = 0.5 * (u0 + u1);
+    double sum = 0.0;
+    for (int i = 0; i < 5; ++i) sum += kWeight[i] * glm::length(Velocity(mid + half * kNode[i]));
+    return sum * half;
+}
+
+namespace {
+
+// Half the derivative of the squared distance: (p - q) . p'. Negative while the curve approaches q.
+double Slope(const Cubic& k, const DVec3& q, double u) { return glm::dot(k.Position(u) - q, k.Velocity(u)); }
+
+// The root of Slope in [lo, hi], where Slope(lo) < 0 < Slope(hi): Newton steps, falling back to
+// bisection whenever a step would leave the bracket or converge too slowly.
+double SolveMinimum(const Cubic& k, const DVec3& q, double lo, double hi) {
+    double u = 0.5 * (lo + hi);
+    double step = hi - lo, lastStep = step;
+    for (int i = 0; i < 60; ++i) {
+        const DVec3 diff = k.Position(u) - q;
+        const DVec3 vel = k.Velocity(u);
+        const double g = glm::dot(diff, vel);
+        const double dg = glm::dot(vel, vel) + glm::dot(diff, k.Acceleration(u));
+        if (g < 0.0)
+            lo = u;
+        else
+            hi = u;
+        const bool newtonOk =
+            dg > 0.0 && (u - g / dg) > lo && (u - g / dg) < hi && std::abs(2.0 * g) < std::abs(lastStep * dg);
+        lastStep = step;
+        if (newtonOk) {
+            step = g / dg;
+            u -= step;
+        } else {
+            step = 0.5 * (hi - lo);
+            u = lo + step;
+        }
+        if (std::abs(step) < 1e-15 || hi - lo < 1e-15) break;
+    }
+    return u;
+}
+
+}  // namespace
+
+double Cubic::Nearest(const DVec3& q, double u0, double u1, double& outDistSq) const {
+    auto distSq = [&](double u) {
+        const DVec3 v = Position(u) - q;
+        return glm::dot(v, v);
+    };
+    double bestU = u0, best = distSq(u0);
+    if (u1 <= u0) {
+        outDistSq = best;
+        return bestU;
+    }
+    const double end = distSq(u1);
+    if (end < best) {
+        best = end;
+        bestU = u1;
+    }
+    // Look for an interior minimum in each half: a change of Slope from negative to positive.
+    const double um = 0.5 * (u0 + u1);
+    const double g[3] = {Slope(*this, q, u0), Slope(*this, q, um), Slope(*this, q, u1)};
+    const double at[3] = {u0, um, u1};
+    for (int h = 0; h < 2; ++h) {
+        if (g[h] < 0.0 && g[h + 1] > 0.0) {
+            const double u = SolveMinimum(*this, q, at[h], at[h + 1]);
+            const double dsq = distSq(u);
+            if (dsq < best) {
+                best = dsq;
+                bestU = u;
+            }
+        } else if (h == 0 && g[1] == 0.0) {
+            const double dsq = distSq(um);
+            if (dsq < best) {
+                best = dsq;
+                bestU = um;
+            }
+        }
+    }
+    outDistSq = best;
+    return bestU;
+}
+
+}  // namespace engine

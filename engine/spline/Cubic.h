@@ -1,0 +1,45 @@
+#pragma once
+// Cubic: one piece of a spline as a cubic polynomial p(u) = a + b u + c u^2 + d u^3 over u in [0, 1],
+// in double precision. Every spline type is turned into these pieces when its points are set, so that
+// evaluation, bounds, arc length and nearest-point search are written once.
+
+#include "engine/core/Math.h"
+
+namespace engine {
+
+using DVec3 = glm::dvec3;
+
+struct Cubic {
+    DVec3 a{0.0}, b{0.0}, c{0.0}, d{0.0};
+
+    DVec3 Position(double u) const { return a + u * (b + u * (c + u * d)); }
+    DVec3 Velocity(double u) const { return b + u * (2.0 * c + u * (3.0 * d)); }
+    DVec3 Acceleration(double u) const { return 2.0 * c + u * (6.0 * d); }
+
+    // The uniform cubic B-spline piece shaped by four consecutive control points; it starts at
+    // (p0 + 4 p1 + p2) / 6 and ends at (p1 + 4 p2 + p3) / 6.
+    static Cubic BSpline(const DVec3& p0, const DVec3& p1, const DVec3& p2, const DVec3& p3);
+    // The centripetal Catmull-Rom piece from p1 to p2, with p0 and p3 as the neighbours that shape its
+    // tangents. It never forms a cusp or a self-loop within the piece, even on unevenly spaced points.
+    static Cubic CentripetalCatmullRom(const DVec3& p0, const DVec3& p1, const DVec3& p2, const DVec3& p3);
+    // The Hermite piece from p1 (tangent m1) to p2 (tangent m2), tangents per unit of u.
+    static Cubic Hermite(const DVec3& p1, const DVec3& m1, const DVec3& p2, const DVec3& m2);
+
+    // Exact axis-aligned bounds of the curve over [u0, u1].
+    void Bounds(double u0, double u1, DVec3& lo, DVec3& hi) const;
+    // Arc length over [u0, u1] (u0 <= u1), by five-point Gauss-Legendre quadrature: exact to rounding
+    // for the short stretches the spline asks about.
+    double ArcLength(double u0, double u1) const;
+    // The u in [u0, u1] of the point nearest to q, and its squared distance. Exact for any stretch on
+    // which the squared distance has a single local minimum, which holds for the short stretches
+    // (a tenth of a piece) the spline searches; elsewhere it returns the best local minimum it finds.
+    double Nearest(const DVec3& q, double u0, double u1, double& outDistSq) const;
+};
+
+// A scalar cubic (the size along a piece).
+struct Cubic1 {
+    double a = 0.0, b = 0.0, c = 0.0, d = 0.0;
+    double At(double u) const { return a + u * (b + u * (c + u * d)); }
+};
+
+}  // namespace engine
