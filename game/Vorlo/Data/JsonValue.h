@@ -101,7 +101,9 @@ bool FromJson(const Json& j, T& out, std::string& fault) {
         }
         double d = j.get<double>();
         if constexpr (std::is_same_v<T, float>) {
-            if (std::isfinite(d) && std::fabs(d) > double(std::numeric_limits<float>::max())) {
+            // Past the largest float by half a step or more, the value has no float to round to.
+            const double limit = double(std::numeric_limits<float>::max()) + std::ldexp(1.0, 127 - 24);
+            if (std::isfinite(d) && std::fabs(d) >= limit) {
                 fault = "the number is out of range";
                 return false;
             }
