@@ -63,6 +63,7 @@ void GameObject::SetParent(GameObject* parent, bool worldPositionStays) {
     if (parent_) std::erase(parent_->children_, this);
     parent_ = parent;
     if (parent_) parent_->children_.push_back(this);
+    transform_->MarkChanged();  // the world pose may have moved with the new parent
     if (worldPositionStays) {
         transform_->SetPosition(pos);
         transform_->SetRotation(rot);

@@ -6,6 +6,15 @@
 
 namespace engine {
 
+uint64_t Transform::WorldChangeStamp() const {
+    uint64_t newest = changeStamp_;
+    for (GameObject* g = gameObject().Parent(); g; g = g->Parent()) {
+        uint64_t s = g->transform().changeStamp_;
+        if (s > newest) newest = s;
+    }
+    return newest;
+}
+
 Transform* Transform::Parent() const {
     GameObject* p = gameObject().Parent();
     return p ? &p->transform() : nullptr;
@@ -19,6 +28,7 @@ Vec3 Transform::Position() const {
 void Transform::SetPosition(const Vec3& pos) {
     Transform* p = Parent();
     localPosition_ = p ? p->InverseTransformPoint(pos) : pos;
+    MarkChanged();
 }
 
 Quat Transform::Rotation() const {
@@ -29,6 +39,7 @@ Quat Transform::Rotation() const {
 void Transform::SetRotation(const Quat& q) {
     Transform* p = Parent();
     localRotation_ = p ? glm::normalize(glm::inverse(p->Rotation()) * q) : q;
+    MarkChanged();
 }
 
 Vec3 Transform::LossyScale() const {
@@ -47,7 +58,7 @@ void Transform::Rotate(const Vec3& axis, float degrees, bool worldSpace) {
     if (worldSpace)
         SetRotation(r * Rotation());
     else
-        localRotation_ = glm::normalize(localRotation_ * r);
+        SetLocalRotation(glm::normalize(localRotation_ * r));
 }
 
 Mat4 Transform::LocalToWorldMatrix() const {

@@ -3,6 +3,8 @@
 // Every GameObject has exactly one, made with it. The hierarchy itself lives on GameObject; the
 // transform reads its parent through it.
 
+#include <cstdint>
+
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 
@@ -11,13 +13,22 @@ namespace engine {
 class Transform : public Component {
 public:
     Vec3 LocalPosition() const { return localPosition_; }
-    void SetLocalPosition(const Vec3& p) { localPosition_ = p; }
+    void SetLocalPosition(const Vec3& p) {
+        localPosition_ = p;
+        MarkChanged();
+    }
     Quat LocalRotation() const { return localRotation_; }
-    void SetLocalRotation(const Quat& q) { localRotation_ = q; }
+    void SetLocalRotation(const Quat& q) {
+        localRotation_ = q;
+        MarkChanged();
+    }
     Vec3 LocalScale() const { return localScale_; }
-    void SetLocalScale(const Vec3& s) { localScale_ = s; }
+    void SetLocalScale(const Vec3& s) {
+        localScale_ = s;
+        MarkChanged();
+    }
     Vec3 LocalEulerAngles() const { return ToEuler(localRotation_); }
-    void SetLocalEulerAngles(const Vec3& degrees) { localRotation_ = Euler(degrees); }
+    void SetLocalEulerAngles(const Vec3& degrees) { SetLocalRotation(Euler(degrees)); }
 
     // World space.
     Vec3 Position() const;
@@ -55,10 +66,22 @@ public:
     // Finds a descendant by a path of names separated by '/' ("Body/Wheel FL").
     Transform* Find(std::string_view path) const;
 
+    // Change stamps, for caches of world poses (physics shapes, draw matrices). Every change of a
+    // local pose or of a parent takes the next number of one counter shared by all transforms, so a
+    // world pose computed when GlobalChangeStamp() read S is still exact while WorldChangeStamp() <= S.
+    uint64_t ChangeStamp() const { return changeStamp_; }
+    // The newest stamp on the way up to the root (walks the parents).
+    uint64_t WorldChangeStamp() const;
+    static uint64_t GlobalChangeStamp() { return s_globalStamp; }
+    // Called by every setter and on re-parenting.
+    void MarkChanged() { changeStamp_ = ++s_globalStamp; }
+
 private:
     Vec3 localPosition_{0.0f};
     Quat localRotation_ = QuatIdentity();
     Vec3 localScale_{1.0f};
+    uint64_t changeStamp_ = ++s_globalStamp;
+    static inline uint64_t s_globalStamp = 0;
 };
 
 }  // namespace engine
