@@ -51,7 +51,8 @@ void GameCore::LoadTutorial() {
 }
 
 void GameCore::LoadRace(int i) {
-    assert(i >= 0 && size_t(i) < _racePrefabs.size() && "LoadRace: the race list and _racePrefabs differ");
+    // The race list and _racePrefabs must match; a list that asks for more is a fault of the scene's
+    // set-up, refused with a message rather than read past the end.
     if (i < 0 || size_t(i) >= _racePrefabs.size()) {
         engine::Log::Error("GameCore.LoadRace(" + std::to_string(i) + "): there are only " +
                            std::to_string(_racePrefabs.size()) + " race templates.");
