@@ -1,0 +1,56 @@
+#pragma once
+// EventSystem: turns the primary pointer (button 0 of engine Input) into button clicks, once per
+// frame, at the start of the frame right after input is sampled (before any Update). A press picks the
+// button under the pointer (HitTest); the release clicks it if the topmost element under the pointer
+// then is the same button and it is still interactable. A press and its release that arrive between
+// two frames are handled in that order in the next frame.
+//
+// It also keeps every RectTransform's Transform in step with the layout, at the start of the frame and
+// after LateUpdate (so a changed screen size or a new parent shows at once).
+//
+// It also keeps the list of the scene's canvases (each registers itself when it wakes).
+//
+// One per scene, made by the first Canvas (Scene::System<EventSystem>()).
+
+#include <vector>
+
+#include "engine/core/Math.h"
+#include "engine/core/Object.h"
+#include "engine/core/Scene.h"
+
+namespace engine::ui {
+
+class Button;
+class Canvas;
+
+class EventSystem : public FrameSystem {
+public:
+    static constexpr unsigned kPhases = PhaseBit(FramePhase::FrameStart) | PhaseBit(FramePhase::AfterLateUpdate);
+    // After the next-frame calls of the start of the frame.
+    static constexpr int kOrder = 30;
+
+    explicit EventSystem(Scene& scene) : scene_(scene) {}
+    void Run(FramePhase phase, const Clock& clock) override;
+
+    // The button held down by the pointer, or null.
+    Button* PressedButton() const { return pressed_.get(); }
+    // Clicks delivered so far (for tests and the harness).
+    uint64_t ClickCount() const { return clicks_; }
+
+    // Called by Canvas::Awake. Destroyed canvases drop out by themselves.
+    void Register(Canvas* canvas);
+    // Every live canvas, in the order they registered.
+    std::vector<Canvas*> Canvases();
+
+private:
+    void Press(Vec2 screenPoint);
+    void Release(Vec2 screenPoint);
+    void SyncLayout();
+
+    Scene& scene_;
+    std::vector<Ptr<Canvas>> canvases_;
+    Ptr<Button> pressed_;
+    uint64_t clicks_ = 0;
+};
+
+}  // namespace engine::ui

@@ -1,0 +1,146 @@
+#include "engine/ui/UiAutomation.h"
+
+#include <algorithm>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/DrawList.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+
+namespace engine::ui {
+
+namespace {
+
+struct Found {
+    WidgetInfo info;
+    GameObject* object = nullptr;
+    Button* button = nullptr;
+};
+
+// The plain texts of the enabled labels on `g` and under it that are shown, joined by a space.
+void CollectLabels(const GameObject& g, std::string& out) {
+    if (!g.ActiveInHierarchy() || g.IsDestroying()) return;
+    for (auto* t : g.GetComponents<Text>()) {
+        if (!t->Enabled() || t->Alpha() <= 0.0f) continue;
+        std::string s = t->PlainText();
+        if (s.empty()) continue;
+        if (!out.empty()) out += ' ';
+        out += s;
+    }
+    for (auto* child : g.Children()) CollectLabels(*child, out);
+}
+
+bool TakesInputBelow(const GameObject& g) {
+    if (!g.ActiveInHierarchy() || g.IsDestroying()) return false;
+    for (auto* graphic : g.GetComponents<Graphic>())
+        if (graphic->Enabled() && graphic->RaycastTarget()) return true;
+    for (auto* child : g.Children())
+        if (TakesInputBelow(*child)) return true;
+    return false;
+}
+
+std::vector<Found> Collect(Scene& scene) {
+    std::vector<Found> out;
+    const float referenceScale = ReferenceScaling(scene).ScaleFactor(ScreenSize());
+    VisitElements(scene, [&](const ElementVisit& v) {
+        if (v.group.alpha <= 0.0f) return false;
+        if (!v.rect) return true;
+        Button* button = nullptr;
+        for (auto* b : v.object->GetComponents<Button>())
+            if (b->Enabled()) {
+                button = b;
+                break;
+            }
+        Graphic* graphic = nullptr;
+        for (auto* g : v.object->GetComponents<Graphic>())
+            if (g->Enabled()) {
+                graphic = g;
+                break;
+            }
+        if (!button && !graphic) return true;
+        Rect local = v.rect->LocalRect();
+        float alpha = v.group.alpha * (graphic ? graphic->Alpha() : 1.0f);
+        if (alpha <= 0.0f || DrawnArea(v.toCanvas, local) <= 0.0f) return true;
+
+        Found f;
+        f.object = v.object;
+        f.button = button;
+        WidgetInfo& w = f.info;
+        w.path = v.object->Path();
+        w.type = button ? "Button" : graphic->TypeName();
+        if (button)
+            CollectLabels(*v.object, w.text);
+        else if (auto* text = dynamic_cast<Text*>(graphic))
+            w.text = text->PlainText();
+        auto corners = DrawnCorners(v.toCanvas, local);
+        Vec2 lo = corners[0], hi = corners[0];
+        for (auto& c : corners) {
+            lo = glm::min(lo, c);
+            hi = glm::max(hi, c);
+        }
+        // Into reference coordinates (the same unless this canvas scales differently).
+        float k = v.canvas->ScaleFactor() / referenceScale;
+        w.rect = Rect::FromMinMax(lo * k, hi * k);
+        w.interactable = button ? button->IsInteractable() : v.group.interactable;
+        w.takesInput = v.group.blocksRaycasts && (button ? TakesInputBelow(*v.object)
+                                                         : (graphic && graphic->RaycastTarget()));
+        w.alpha = alpha;
+        out.push_back(std::move(f));
+        return true;
+    });
+    return out;
+}
+
+bool IsUnder(const GameObject* g, const GameObject* ancestor) {
+    for (; g; g = g->Parent())
+        if (g == ancestor) return true;
+    return false;
+}
+
+}  // namespace
+
+std::vector<WidgetInfo> VisibleWidgets(Scene& scene) {
+    std::vector<WidgetInfo> out;
+    for (auto& f : Collect(scene)) out.push_back(std::move(f.info));
+    return out;
+}
+
+std::optional<WidgetMatch> FindWidget(Scene& scene, const WidgetQuery& query) {
+    if (query.path.empty() && query.text.empty()) return std::nullopt;
+    std::optional<WidgetMatch> fallback;
+    std::vector<Found> all = Collect(scene);
+    for (auto it = all.rbegin(); it != all.rend(); ++it) {
+        const WidgetInfo& w = it->info;
+        if (!w.takesInput) continue;
+        if (!query.path.empty() && w.path != query.path) continue;
+        if (!query.text.empty() && w.text.find(query.text) == std::string::npos) continue;
+        WidgetMatch m{w, w.rect.Center(), false};
+        HitResult hit = HitTest(scene, ReferenceToScreen(scene, m.center));
+        if (hit) {
+            m.reachable = it->button ? hit.button == it->button : IsUnder(&hit.graphic->gameObject(), it->object);
+        }
+        if (m.reachable) return m;
+        if (!fallback) fallback = m;
+    }
+    return fallback;
+}
+
+CanvasScaling ReferenceScaling(Scene& scene) {
+    auto canvases = RootCanvases(scene);
+    return canvases.empty() ? CanvasScaling{} : canvases.back()->Scaling();
+}
+
+Vec2 ReferenceToScreen(Scene& scene, Vec2 p) { return ReferenceScaling(scene).CanvasToScreen(p, ScreenSize()); }
+Vec2 ScreenToReference(Scene& scene, Vec2 p) { return ReferenceScaling(scene).ScreenToCanvas(p, ScreenSize()); }
+
+void PointerDownAt(Scene& scene, Vec2 p) { scene.input().PointerDown(ReferenceToScreen(scene, p), 0); }
+void PointerUpAt(Scene& scene, Vec2 p) { scene.input().PointerUp(ReferenceToScreen(scene, p), 0); }
+void TapAt(Scene& scene, Vec2 p) {
+    PointerDownAt(scene, p);
+    PointerUpAt(scene, p);
+}
+
+}  // namespace engine::ui
