@@ -1,0 +1,481 @@
+#!/usr/bin/env python3
+"""Writes the circuits under content/tracks/ from their outlines below.
+
+Run by hand after changing an outline; commit the JSON it writes:
+
+    tools/make_tracks.py                   # writes content/tracks/*.json
+    tools/make_tracks.py --preview /tmp    # also draws each circuit as a PNG, to look at
+
+A circuit is drawn as a closed polygon whose corners are rounded off with a radius each, so it always
+closes. The first edge is the main straight; it carries the pit lane (on its right), the grid and the
+finish line, and the seam of the track (percent 0) sits at its start. The centre line is resampled to
+evenly spaced control points, so the track spline's percent runs nearly in step with distance.
+
+World: +Y up, track at height 0. Right of a heading f (in x, z) is (f.z, -f.x). Yaw is in degrees
+about +Y, 0 facing +Z, positive turning towards +X.
+
+Python 3 standard library only.
+"""
+
+import argparse
+import math
+import os
+import struct
+import zlib
+
+import content_json
+
+# ---- shared figures ------------------------------------------------------------------------------
+
+SPACING = 7.0            # target distance between centre-line control points
+RUN_OFF = 2.0            # barrier distance beyond the road's edge
+BARRIER_HEIGHT = 1.0
+BARRIER_THICKNESS = 0.5
+
+PIT_LANE_WIDTH = 7.0
+PIT_OFFSET = 13.0        # pit-lane centre from the track centre, sideways
+PIT_ENTRY_TRIGGER = 6.0  # distances along the main straight from its start
+PIT_LANE_START = 16.0
+PIT_LANE_OUT = 46.0      # where the pit lane has left the track completely
+BOX_SPACING = 11.0
+BOX_FIRST = 70.0
+BOX_COUNT = 10
+BOX_BAY = 8.0            # depth of the box bays beyond the pit lane's edge
+# The box spline in lane coordinates (along, sideways to the right of the lane centre). The car
+# arrives one unit right of the lane centre (the pit lane offset) and stops at point STOP.
+BOX_PATH = [(1.0, 1.0), (5.0, 1.6), (9.0, 4.6), (12.0, 6.5), (16.0, 6.5), (19.0, 4.6), (23.0, 1.6),
+            (27.0, 1.0)]
+BOX_STOP = 3
+
+GRID_SLOTS = 10
+GRID_FIRST_GAP = 4.0     # pole position behind the finish line
+GRID_STEP = 5.0          # along the track from one slot to the next
+GRID_SIDE = 3.0          # columns either side of the centre
+
+
+def v_add(a, b):
+    return (a[0] + b[0], a[1] + b[1])
+
+
+def v_sub(a, b):
+    return (a[0] - b[0], a[1] - b[1])
+
+
+def v_mul(a, s):
+    return (a[0] * s, a[1] * s)
+
+
+def v_len(a):
+    return math.hypot(a[0], a[1])
+
+
+def v_norm(a):
+    n = v_len(a)
+    return (a[0] / n, a[1] / n)
+
+
+def right_of(f):
+    return (f[1], -f[0])
+
+
+def yaw_of(f):
+    return math.degrees(math.atan2(f[0], f[1]))
+
+
+def smoothstep(t):
+    t = min(1.0, max(0.0, t))
+    return t * t * (3.0 - 2.0 * t)
+
+
+# ---- the centre line -----------------------------------------------------------------------------
+
+def rounded_polygon(corners, step=0.25):
+    """Dense points of a closed polygon with rounded corners, starting where the rounding of corner 0
+    ends (the start of edge 0) and ending there. corners: [(x, z, radius)]."""
+    n = len(corners)
+    arcs = []
+    for i in range(n):
+        p = corners[i - 1][:2]
+        c = corners[i][:2]
+        q = corners[(i + 1) % n][:2]
+        r = corners[i][2]
+        d_in = v_norm(v_sub(c, p))
+        d_out = v_norm(v_sub(q, c))
+        cross = d_in[0] * d_out[1] - d_in[1] * d_out[0]
+        dot = max(-1.0, min(1.0, d_in[0] * d_out[0] + d_in[1] * d_out[1]))
+        theta = math.acos(dot)
+        t = r * math.tan(theta / 2.0)
+        if t > 0.5 * min(v_len(v_sub(c, p)), v_len(v_sub(q, c))) + 1e-6:
+            raise SystemExit(f"corner {i}: radius {r} does not fit between its edges")
+        t1 = v_sub(c, v_mul(d_in, t))
+        t2 = v_add(c, v_mul(d_out, t))
+        # Turning side: + cross turns towards +x of ... use the normal that points to the arc centre.
+        left = (-d_in[1], d_in[0])
+        side = 1.0 if cross > 0 else -1.0
+        centre = v_add(t1, v_mul(left, side * r))
+        arcs.append((t1, t2, centre, r, theta, side))
+
+    pts = []
+    for i in range(n):
+        _, t2, _, _, _, _ = arcs[i]
+        t1_next, _, centre, r, theta, side = arcs[(i + 1) % n]
+        # Straight from the end of corner i to the start of corner i + 1.
+        seg = v_sub(t1_next, t2)
+        length = v_len(seg)
+        k = max(1, int(length / step))
+        for j in range(k):
+            pts.append(v_add(t2, v_mul(seg, j / k)))
+        # The arc of corner i + 1.
+        a0 = math.atan2(t1_next[1] - centre[1], t1_next[0] - centre[0])
+        arc_len = r * theta
+        k = max(1, int(arc_len / step))
+        for j in range(k):
+            a = a0 + side * theta * j / k
+            pts.append((centre[0] + r * math.cos(a), centre[1] + r * math.sin(a)))
+    return pts
+
+
+def cumulative(pts, closed=True):
+    s = [0.0]
+    for i in range(1, len(pts)):
+        s.append(s[-1] + v_len(v_sub(pts[i], pts[i - 1])))
+    total = s[-1] + (v_len(v_sub(pts[0], pts[-1])) if closed else 0.0)
+    return s, total
+
+
+def resample(pts, count):
+    s, total = cumulative(pts)
+    out = []
+    j = 0
+    n = len(pts)
+    for i in range(count):
+        target = total * i / count
+        while j + 1 < n and s[j + 1] <= target:
+            j += 1
+        a = pts[j]
+        b = pts[(j + 1) % n]
+        seg = (s[j + 1] if j + 1 < n else total) - s[j]
+        t = 0.0 if seg <= 0 else (target - s[j]) / seg
+        out.append(v_add(a, v_mul(v_sub(b, a), t)))
+    return out, total
+
+
+def headings(pts):
+    n = len(pts)
+    return [v_norm(v_sub(pts[(i + 1) % n], pts[i - 1])) for i in range(n)]
+
+
+def curvature(pts):
+    """Turning per unit length at each point (1 / radius)."""
+    n = len(pts)
+    out = []
+    for i in range(n):
+        a = v_norm(v_sub(pts[i], pts[i - 1]))
+        b = v_norm(v_sub(pts[(i + 1) % n], pts[i]))
+        ang = math.acos(max(-1.0, min(1.0, a[0] * b[0] + a[1] * b[1])))
+        d = 0.5 * (v_len(v_sub(pts[i], pts[i - 1])) + v_len(v_sub(pts[(i + 1) % n], pts[i])))
+        out.append(ang / d)
+    return out
+
+
+# ---- one circuit ---------------------------------------------------------------------------------
+
+def build_track(spec):
+    corners = spec["corners"]
+    dense = rounded_polygon(corners)
+    _, total = cumulative(dense)
+    count = int(round(total / SPACING))
+    centre, total = resample(dense, count)
+    step = total / count
+    heads = headings(centre)
+    curv = curvature(centre)
+
+    # Width: the straight width, narrowing in tight corners, smoothed along the track.
+    wide, tight = spec["width"], spec["cornerWidth"]
+    raw = [wide - (wide - tight) * min(1.0, c * 25.0) for c in curv]
+    widths = []
+    for i in range(count):
+        window = [raw[(i + k) % count] for k in range(-3, 4)]
+        widths.append(round(sum(window) / len(window), 2))
+    # The main straight keeps its full width: the grid and the pit entry sit on it.
+    straight_len = v_len(v_sub(corners[1][:2], corners[0][:2])) - 2 * corners[0][2]
+    for i in range(count):
+        if i * step < straight_len * 0.9:
+            widths[i] = max(widths[i], wide)
+
+    # The main straight's frame: origin at percent 0, heading along edge 0.
+    origin = centre[0]
+    f = v_norm(v_sub(corners[1][:2], corners[0][:2]))
+    r = right_of(f)
+    yaw = round(yaw_of(f), 3)
+
+    def on_straight(along, side):
+        return v_add(origin, v_add(v_mul(f, along), v_mul(r, side)))
+
+    need = max(BOX_FIRST + BOX_SPACING * (BOX_COUNT - 1) + BOX_PATH[-1][0] + 40.0, spec["finish"] + 10.0)
+    if straight_len < need:
+        raise SystemExit(f"{spec['name']}: main straight {straight_len:.0f} is shorter than the {need:.0f} the pits need")
+    pit_in = PIT_OFFSET
+    pit_back = straight_len - 12.0            # where the pit lane rejoins the track
+    pit_merge = pit_back - (PIT_LANE_OUT - PIT_LANE_START)
+
+    # Finish line exactly on a control point, so its percent is that point's.
+    finish_index = int(round(spec["finish"] / step))
+    finish_percent = finish_index / count
+    finish_along = finish_index * step
+
+    # Grid: staggered in two columns behind the finish line, pole on the left.
+    grid = []
+    for k in range(GRID_SLOTS):
+        along = finish_along - GRID_FIRST_GAP - GRID_STEP * k
+        side = -GRID_SIDE if k % 2 == 0 else GRID_SIDE
+        p = on_straight(along, side)
+        grid.append({"position": [round(p[0], 3), 0.0, round(p[1], 3)], "yaw": yaw})
+
+    # Pit lane: leaves the track's right side, runs parallel, comes back before the first corner.
+    def lane_side(along):
+        if along < PIT_LANE_OUT:
+            return 3.0 + (pit_in - 3.0) * smoothstep((along - PIT_LANE_START) / (PIT_LANE_OUT - PIT_LANE_START))
+        if along > pit_merge:
+            return pit_in - (pit_in - 3.0) * smoothstep((along - pit_merge) / (pit_back - pit_merge))
+        return pit_in
+
+    lane = []
+    k = int(round((pit_back - PIT_LANE_START) / 6.0))
+    for j in range(k + 1):
+        along = PIT_LANE_START + (pit_back - PIT_LANE_START) * j / k
+        p = on_straight(along, lane_side(along))
+        lane.append({"position": [round(p[0], 3), 0.0, round(p[1], 3)], "size": PIT_LANE_WIDTH})
+
+    entry_c = on_straight(PIT_ENTRY_TRIGGER, 0.0)
+    pit_entry = {"center": [round(entry_c[0], 3), 1.0, round(entry_c[1], 3)],
+                 "size": [round(wide + 2.0 * RUN_OFF, 3), 2.0, 2.0], "yaw": yaw, "tag": "PitEntry"}
+
+    boxes = []
+    for b in range(BOX_COUNT):
+        a0 = BOX_FIRST + BOX_SPACING * b
+        path = []
+        for (da, ds) in BOX_PATH:
+            p = on_straight(a0 + da, pit_in + ds)
+            path.append({"position": [round(p[0], 3), 0.0, round(p[1], 3)], "size": 3.0})
+        stop = path[BOX_STOP]["position"]
+        trig = on_straight(a0, pit_in)
+        boxes.append({
+            "boxSpline": path,
+            "stopPoint": BOX_STOP,
+            "stop": {"position": stop, "yaw": yaw},
+            "trigger": {"center": [round(trig[0], 3), 1.0, round(trig[1], 3)],
+                        "size": [PIT_LANE_WIDTH, 2.0, 2.0], "yaw": yaw, "tag": "PitBox"},
+        })
+
+    # Barriers: both edges of the track, opened on the right where the pit lane leaves and rejoins;
+    # a pit wall between the track and the pit lane; the pit lane's outer wall behind the box bays.
+    def edge(i, sign):
+        rr = right_of(heads[i])
+        return v_add(centre[i], v_mul(rr, sign * (widths[i] / 2.0 + RUN_OFF)))
+
+    left = simplify([edge(i, -1.0) for i in range(count)], closed=True)
+    gap_from = int(math.floor(12.0 / step))
+    gap_to = int(math.ceil((pit_back + 4.0) / step))
+    right_pts = [edge(i % count, 1.0) for i in range(gap_to, count + gap_from + 1)]
+    right = simplify(right_pts, closed=False)
+    edge_side = wide / 2.0 + RUN_OFF
+    wall = simplify([on_straight(a, edge_side) for a in frange(PIT_LANE_OUT, pit_merge, 10.0)], closed=False)
+    box_from = BOX_FIRST - 6.0
+    box_to = BOX_FIRST + BOX_SPACING * (BOX_COUNT - 1) + BOX_PATH[-1][0] + 4.0
+
+    def outer_side(a):
+        bay = smoothstep((a - (box_from - 10.0)) / 10.0) * (1.0 - smoothstep((a - box_to) / 10.0))
+        return lane_side(a) + PIT_LANE_WIDTH / 2.0 + 1.0 + BOX_BAY * bay
+
+    outer = simplify([on_straight(a, outer_side(a)) for a in frange(PIT_LANE_START - 2.0, pit_back + 2.0, 2.0)],
+                     closed=False)
+
+    def run(points, closed):
+        return {"closed": closed, "points": [[round(p[0], 3), 0.0, round(p[1], 3)] for p in points]}
+
+    doc = {
+        "name": spec["name"],
+        "displayName": spec["displayName"],
+        "centreLine": [{"position": [round(p[0], 3), 0.0, round(p[1], 3)], "size": w}
+                       for p, w in zip(centre, widths)],
+        "pitLane": lane,
+        "finishPercent": round(finish_percent, 6),
+        "grid": grid,
+        "pitEntry": pit_entry,
+        "pitBoxes": boxes,
+        "barriers": {"height": BARRIER_HEIGHT, "thickness": BARRIER_THICKNESS,
+                     "runs": [run(left, True), run(right, False), run(wall, False), run(outer, False)]},
+    }
+    check_clearance(spec["name"], centre, widths, doc)
+    return doc, total
+
+
+def frange(a, b, step):
+    n = max(1, int(math.ceil((b - a) / step)))
+    return [a + (b - a) * i / n for i in range(n + 1)]
+
+
+def simplify(pts, closed, max_turn_deg=2.0, max_len=30.0):
+    """Drops points where the wall runs on straight, so that long straights are few colliders."""
+    if len(pts) < 3:
+        return pts
+    out = [pts[0]]
+    for i in range(1, len(pts) - 1):
+        a = v_norm(v_sub(pts[i], out[-1])) if v_len(v_sub(pts[i], out[-1])) > 1e-6 else None
+        b = v_norm(v_sub(pts[i + 1], pts[i]))
+        if a is None:
+            continue
+        turn = math.degrees(math.acos(max(-1.0, min(1.0, a[0] * b[0] + a[1] * b[1]))))
+        if turn > max_turn_deg or v_len(v_sub(pts[i + 1], out[-1])) > max_len:
+            out.append(pts[i])
+    out.append(pts[-1])
+    return out
+
+
+def check_clearance(name, centre, widths, doc):
+    """Stretches of track far apart along the lap must not overlap, and no wall may cut a road."""
+    n = len(centre)
+    for i in range(n):
+        for j in range(i + 1, n):
+            apart = min(j - i, n - (j - i))
+            if apart * SPACING < 60.0:
+                continue
+            d = v_len(v_sub(centre[i], centre[j]))
+            need = widths[i] / 2.0 + widths[j] / 2.0 + 2.0 * RUN_OFF + 6.0
+            if d < need:
+                raise SystemExit(f"{name}: points {i} and {j} are {d:.1f} apart, closer than {need:.1f}")
+    for r_i, run in enumerate(doc["barriers"]["runs"]):
+        for p in run["points"]:
+            q = (p[0], p[2])
+            for i in range(n):
+                if v_len(v_sub(q, centre[i])) < widths[i] / 2.0 + 0.5:
+                    raise SystemExit(f"{name}: barrier run {r_i} comes onto the road at point {i}")
+
+
+# ---- preview -------------------------------------------------------------------------------------
+
+def write_png(path, width, height, pixels):
+    raw = b"".join(b"\x00" + bytes(row) for row in pixels)
+
+    def chunk(tag, data):
+        c = struct.pack(">I", len(data)) + tag + data
+        return c + struct.pack(">I", zlib.crc32(tag + data) & 0xFFFFFFFF)
+
+    png = b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 2, 0, 0, 0))
+    png += chunk(b"IDAT", zlib.compress(raw, 9)) + chunk(b"IEND", b"")
+    with open(path, "wb") as fh:
+        fh.write(png)
+
+
+def preview(doc, path, size=900):
+    xs = [p["position"][0] for p in doc["centreLine"]]
+    zs = [p["position"][2] for p in doc["centreLine"]]
+    lo_x, hi_x, lo_z, hi_z = min(xs) - 40, max(xs) + 40, min(zs) - 40, max(zs) + 40
+    scale = size / max(hi_x - lo_x, hi_z - lo_z)
+    w, h = int((hi_x - lo_x) * scale) + 1, int((hi_z - lo_z) * scale) + 1
+    img = [[60, 110, 60] * w for _ in range(h)]
+
+    def put(x, z, rgb, rad=0):
+        px = int((x - lo_x) * scale)
+        pz = h - 1 - int((z - lo_z) * scale)
+        for dy in range(-rad, rad + 1):
+            for dx in range(-rad, rad + 1):
+                yy, xx = pz + dy, px + dx
+                if 0 <= yy < h and 0 <= xx < w:
+                    img[yy][3 * xx:3 * xx + 3] = rgb
+
+    def stroke(points, rgb, closed, rad=0, width_of=None):
+        m = len(points)
+        for i in range(m if closed else m - 1):
+            a, b = points[i], points[(i + 1) % m]
+            steps = int(v_len(v_sub(b, a)) * scale) + 1
+            for s in range(steps + 1):
+                t = s / steps
+                x, z = a[0] + (b[0] - a[0]) * t, a[1] + (b[1] - a[1]) * t
+                put(x, z, rgb, rad if width_of is None else int(width_of(i) * scale / 2))
+
+    cl = [(p["position"][0], p["position"][2]) for p in doc["centreLine"]]
+    stroke(cl, [90, 90, 95], True, width_of=lambda i: doc["centreLine"][i]["size"])
+    lane = [(p["position"][0], p["position"][2]) for p in doc["pitLane"]]
+    stroke(lane, [120, 120, 130], False, width_of=lambda i: PIT_LANE_WIDTH)
+    for box in doc["pitBoxes"]:
+        stroke([(p["position"][0], p["position"][2]) for p in box["boxSpline"]], [200, 180, 60], False)
+        put(box["stop"]["position"][0], box["stop"]["position"][2], [255, 120, 0], 2)
+    for run in doc["barriers"]["runs"]:
+        stroke([(p[0], p[2]) for p in run["points"]], [230, 230, 230], run["closed"], 1)
+    for g in doc["grid"]:
+        put(g["position"][0], g["position"][2], [40, 120, 255], 2)
+    fi = int(round(doc["finishPercent"] * len(cl)))
+    put(cl[fi][0], cl[fi][1], [255, 255, 255], 4)
+    put(cl[0][0], cl[0][1], [255, 0, 0], 3)
+    write_png(path, w, h, img)
+
+
+# ---- the circuits --------------------------------------------------------------------------------
+
+# Corners as (x, z, radius). Edge 0 (corner 0 to corner 1) is the main straight, driven from corner 0.
+TRACKS = [
+    {
+        "name": "saltmarsh",
+        "displayName": "Saltmarsh Ring",
+        "width": 13.0,
+        "cornerWidth": 11.5,
+        "finish": 110.0,
+        "corners": [
+            (0.0, -40.0, 24.0),      # last corner onto the main straight
+            (0.0, 300.0, 26.0),      # turn 1, left
+            (-95.0, 318.0, 70.0),    # fast left sweep
+            (-175.0, 262.0, 30.0),
+            (-160.0, 196.0, 18.0),   # right flick
+            (-205.0, 160.0, 14.0),   # chicane, left
+            (-212.0, 104.0, 40.0),
+            (-150.0, 30.0, 12.0),    # hairpin, two tight lefts
+            (-140.0, -24.0, 12.0),
+            (-95.0, -6.0, 24.0),
+            (-58.0, -88.0, 25.0),    # back onto the approach to the last corner
+        ],
+    },
+    {
+        "name": "ironvale",
+        "displayName": "Ironvale Park",
+        "width": 12.5,
+        "cornerWidth": 11.0,
+        "finish": 120.0,
+        "corners": [
+            (0.0, 0.0, 30.0),
+            (0.0, 330.0, 30.0),      # turn 1, left
+            (-70.0, 380.0, 30.0),
+            (-150.0, 350.0, 16.0),   # tight left onto the back
+            (-120.0, 270.0, 60.0),   # fast right kink
+            (-170.0, 190.0, 20.0),
+            (-270.0, 205.0, 14.0),   # hairpin
+            (-290.0, 150.0, 14.0),
+            (-215.0, 95.0, 50.0),    # long right sweeper
+            (-235.0, 20.0, 22.0),
+            (-180.0, -45.0, 14.0),   # chicane
+            (-150.0, -15.0, 14.0),
+            (-95.0, -70.0, 28.0),
+        ],
+    },
+]
+
+
+def main():
+    here = os.path.dirname(os.path.abspath(__file__))
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("--out", default=os.path.join(here, "..", "content", "tracks"))
+    parser.add_argument("--preview", metavar="DIR", help="also write a PNG picture of each circuit here")
+    args = parser.parse_args()
+    os.makedirs(args.out, exist_ok=True)
+    for spec in TRACKS:
+        doc, total = build_track(spec)
+        path = os.path.join(args.out, spec["name"] + ".json")
+        content_json.write(path, doc)
+        print(f"{path}: {len(doc['centreLine'])} points, lap {total:.0f} units, finish at {doc['finishPercent']:.4f}")
+        if args.preview:
+            preview(doc, os.path.join(args.preview, spec["name"] + ".png"))
+
+
+if __name__ == "__main__":
+    main()
