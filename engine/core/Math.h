@@ -2,7 +2,6 @@
 // Vector and rotation types used across the engine and the game.
 // The world is left-handed with +Y up: forward is +Z, right is +X, as seen from behind a car.
 
-#define GLM_FORCE_XYZW_ONLY
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 
