@@ -1,0 +1,76 @@
+#include "engine/render/SpriteAtlas.h"
+
+#include "engine/core/Log.h"
+#include "engine/render/IconSet.h"
+#include "engine/ui/Sprite.h"
+
+namespace engine {
+
+SpriteAtlas::SpriteAtlas(int size) : texture_(Texture::Create(size, size)), packer_(size, size, 2) {
+    texture_->name = "Sprites";
+    // The white block: 6x6 texels so that filtering at its middle never reaches a neighbour.
+    PackedRect r;
+    packer_.Pack(6, 6, r);
+    for (int y = 0; y < 6; ++y)
+        for (int x = 0; x < 6; ++x) texture_->SetPixel(r.x + x, r.y + y, Color(1.0f));
+    whiteUv_ = Vec2((float(r.x) + 3.0f) / float(size), (float(r.y) + 3.0f) / float(size));
+    texture_->MarkChanged();
+}
+
+bool SpriteAtlas::Add(const std::string& name, const Painter& picture, Vec4 border) {
+    if (regions_.count(name)) return false;
+    PackedRect r;
+    if (!packer_.Pack(picture.Width(), picture.Height(), r)) {
+        Log::Error("SpriteAtlas: no room for sprite " + name);
+        return false;
+    }
+    for (int y = 0; y < picture.Height(); ++y)
+        for (int x = 0; x < picture.Width(); ++x) texture_->SetPixel(r.x + x, r.y + y, picture.At(x, y));
+    texture_->MarkChanged();
+    float ts = float(texture_->Width());
+    SpriteRegion region;
+    region.uv = Vec4(float(r.x) / ts, float(r.y) / ts, float(r.x + r.w) / ts, float(r.y + r.h) / ts);
+    region.size = Vec2(float(r.w), float(r.h));
+    region.border = border;
+    regions_.emplace(name, region);
+    ui::Sprites::Define(ui::Sprite{name, region.size, border});
+    return true;
+}
+
+const SpriteRegion* SpriteAtlas::Find(std::string_view name) const {
+    auto it = regions_.find(name);
+    return it == regions_.end() ? nullptr : &it->second;
+}
+
+std::vector<std::string> SpriteAtlas::Names() const {
+    std::vector<std::string> out;
+    for (auto& [n, r] : regions_) out.push_back(n);
+    return out;
+}
+
+SpriteAtlas& SpriteAtlas::Default() {
+    static SpriteAtlas* atlas = [] {
+        auto* a = new SpriteAtlas(1024);
+        PaintIconSet(*a);
+        return a;
+    }();
+    return *atlas;
+}
+
+namespace {
+std::map<std::string, std::vector<std::string>, std::less<>>& Sets() {
+    static std::map<std::string, std::vector<std::string>, std::less<>> sets{
+        {"", {"coin", "tyre", "flag_chequered", "lock", "portrait", "trophy", "bolt", "wrench", "fuel"}}};
+    return sets;
+}
+}  // namespace
+
+void SpriteSets::Define(const std::string& set, std::vector<std::string> names) { Sets()[set] = std::move(names); }
+
+std::string SpriteSets::Lookup(std::string_view set, int index) {
+    auto it = Sets().find(set);
+    if (it == Sets().end() || index < 0 || index >= int(it->second.size())) return "";
+    return it->second[size_t(index)];
+}
+
+}  // namespace engine

@@ -1,0 +1,65 @@
+#pragma once
+// Texture: an image in memory that materials and sprites refer to. Shared through TexturePtr; the
+// renderer uploads it on first use and again whenever its version changes, so code that edits the
+// pixels calls MarkChanged() once it is done.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/Math.h"
+
+namespace engine {
+
+enum class TextureFormat {
+    RGBA8,  // 4 bytes a texel, straight (not premultiplied) alpha
+    R8,     // 1 byte a texel (coverage or distance fields)
+};
+enum class TextureFilter { Nearest, Linear, Mipmapped };
+enum class TextureWrap { Clamp, Repeat };
+
+class Texture {
+public:
+    Texture(int width, int height, TextureFormat format = TextureFormat::RGBA8);
+    static std::shared_ptr<Texture> Create(int width, int height, TextureFormat format = TextureFormat::RGBA8);
+    // A small texture of one colour.
+    static std::shared_ptr<Texture> Solid(const Color& color);
+
+    std::string name = "Texture";
+    TextureFilter filter = TextureFilter::Linear;
+    TextureWrap wrap = TextureWrap::Clamp;
+
+    int Width() const { return width_; }
+    int Height() const { return height_; }
+    TextureFormat Format() const { return format_; }
+    int BytesPerPixel() const { return format_ == TextureFormat::RGBA8 ? 4 : 1; }
+
+    // Rows from the top of the image down (row 0 is v = 0 in texture coordinates).
+    std::vector<uint8_t>& Pixels() { return pixels_; }
+    const std::vector<uint8_t>& Pixels() const { return pixels_; }
+    void SetPixel(int x, int y, const Color& c);
+    Color GetPixel(int x, int y) const;
+    void Fill(const Color& c);
+
+    void MarkChanged() { ++version_; }
+    // Unique for the run; never reused, so a renderer can key its caches on it.
+    uint64_t Id() const { return id_; }
+    uint64_t Version() const { return version_; }
+
+private:
+    int width_;
+    int height_;
+    TextureFormat format_;
+    std::vector<uint8_t> pixels_;
+    uint64_t id_;
+    uint64_t version_ = 1;
+};
+
+using TexturePtr = std::shared_ptr<Texture>;
+
+// Colour <-> 8-bit components, rounded and clamped.
+uint8_t ToByte(float v);
+uint32_t PackRgba(const Color& c);  // little end first: r, g, b, a
+
+}  // namespace engine
