@@ -1,0 +1,55 @@
+#pragma once
+// CarTemplate: the builder of a race car from a car model, a driver and a starting compound. It makes
+// the car object on the cars' layer with its collider, its CarStateManager (with the state table
+// "starting", "racing", "pit"), CarPropertyManager and CarRaceInfo, the spline follower of the pit
+// lane, the ray fans, the wheels, the skid-mark trails, the knock-out particles and the body and
+// driver meshes that the car's condition paints.
+//
+// The car is made standing in "starting" at the origin; the race puts it on its grid slot.
+
+#include <string>
+
+#include "engine/core/Scene.h"
+#include "engine/physics/LayerMask.h"
+#include "game/Properties/CarPropertiesSO.h"
+#include "game/Properties/DriverPropertiesSO.h"
+#include "game/Properties/TyrePropertiesSO.h"
+#include "game/Scenes/TrackBuilder.h"
+
+namespace Racing::Car {
+class CarStateManager;
+}
+
+namespace Scenes {
+
+// The layer of the cars' colliders, named "Car".
+inline constexpr int kCarLayer = 8;
+inline constexpr const char* kCarLayerName = "Car";
+
+// The authored figures of a car template, with the values every race car uses unless told otherwise.
+struct CarTemplateSettings {
+    // The car's box: the collider, and the frame the rays and wheels are placed on.
+    float Width = 1.6f;
+    float Length = 3.6f;
+    float Height = 1.0f;
+    float BoostMultiplier = 1.25f;
+    float KODistance = 5.0f;
+    float PitSpeed = 8.0f;
+    int BrakePointCount = 4;
+    float FrontRayDist = 2.0f;
+    float SideRayDist = 0.75f;
+    // The spread of the front fan either side of straight ahead, degrees.
+    float FrontFanDegrees = 15.0f;
+    // What the avoidance rays hit: the other cars and the barriers.
+    engine::LayerMask CollisionMask = engine::LayerMask::Of({kCarLayer, kBarrierLayer});
+};
+
+// Makes a car now. `tyre` is the compound it starts on (it must not be empty).
+Racing::Car::CarStateManager& BuildCar(engine::Scene& scene, const Properties::CarRef& car,
+                                       const Properties::DriverRef& driver, const Properties::TyreRef& tyre,
+                                       const CarTemplateSettings& settings = {}, engine::GameObject* parent = nullptr);
+// The same as a template, for Scene::Instantiate.
+engine::Template CarTemplate(Properties::CarRef car, Properties::DriverRef driver, Properties::TyreRef tyre,
+                             CarTemplateSettings settings = {});
+
+}  // namespace Scenes
