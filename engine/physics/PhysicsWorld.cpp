@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cassert>
 #include <cmath>
+#include <cstring>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
@@ -23,80 +24,91 @@ void PhysicsWorld::Run(FramePhase phase, const Clock&) {
 
 void PhysicsWorld::Add(Collider* c) {
     assert(c && !c->world_ && "a collider joins its world once per enable");
+    assert(&c->scene() == &scene_ && "a collider joins its own scene's world");
     c->world_ = this;
     Entry e{};
     e.collider = c;
+    e.transform = &c->transform();
     e.id = c->InstanceId();
     e.trigger = c->IsTrigger();
-    Recompute(e);
-    e.movedCheck = checkNumber_;
     entries_.push_back(e);
+    columns_.PushBack();
+    Recompute(entries_.size() - 1);
     if (e.trigger) triggers_.push_back(int(entries_.size()) - 1);
-    dirty_ = true;
 }
 
 void PhysicsWorld::Remove(Collider* c) {
     auto it = std::find_if(entries_.begin(), entries_.end(), [c](const Entry& e) { return e.collider == c; });
     assert(it != entries_.end() && "removing a collider that is not in this world");
     if (it == entries_.end()) return;
+    size_t index = size_t(it - entries_.begin());
     uint64_t id = it->id;
     entries_.erase(it);
+    columns_.Erase(index);
     c->world_ = nullptr;
-    triggers_.clear();
-    for (size_t i = 0; i < entries_.size(); ++i)
-        if (entries_[i].trigger) triggers_.push_back(int(i));
+    RebuildTriggerList();
     std::erase_if(overlaps_, [id](const Pair& p) { return p.first == id || p.second == id; });
 }
 
-void PhysicsWorld::Recompute(Entry& e) {
+void PhysicsWorld::RebuildTriggerList() {
+    triggers_.clear();
+    for (size_t i = 0; i < entries_.size(); ++i)
+        if (entries_[i].trigger) triggers_.push_back(int(i));
+}
+
+void PhysicsWorld::Recompute(size_t index) {
+    Entry& e = entries_[index];
     e.volume = e.collider->ComputeWorldVolume();
     e.stamp = Transform::GlobalChangeStamp();
     e.shapeVersion = e.collider->shapeVersion_;
     e.movedCheck = checkNumber_;
+    columns_.Set(index, e.volume.bounds, e.trigger);
+}
+
+void PhysicsWorld::BoundsColumns::Set(size_t i, const Aabb& b, bool isTrigger) {
+    minX[i] = b.min.x;
+    minY[i] = b.min.y;
+    minZ[i] = b.min.z;
+    maxX[i] = b.max.x;
+    maxY[i] = b.max.y;
+    maxZ[i] = b.max.z;
+    trigger[i] = isTrigger;
+}
+
+void PhysicsWorld::BoundsColumns::PushBack() {
+    for (auto* v : {&minX, &minY, &minZ, &maxX, &maxY, &maxZ}) v->push_back(0.0f);
+    trigger.push_back(0);
+}
+
+void PhysicsWorld::BoundsColumns::Erase(size_t i) {
+    for (auto* v : {&minX, &minY, &minZ, &maxX, &maxY, &maxZ}) v->erase(v->begin() + std::ptrdiff_t(i));
+    trigger.erase(trigger.begin() + std::ptrdiff_t(i));
 }
 
 void PhysicsWorld::Refresh() {
     uint64_t now = Transform::GlobalChangeStamp();
     if (now == refreshedAt_ && !dirty_) return;
     bool triggersChanged = false;
-    for (auto& e : entries_) {
+    for (size_t i = 0; i < entries_.size(); ++i) {
+        Entry& e = entries_[i];
         const Collider& c = *e.collider;
-        if (c.shapeVersion_ != e.shapeVersion || c.transform().WorldChangeStamp() > e.stamp) {
-            Recompute(e);
-            if (e.trigger != c.IsTrigger()) {
-                // What it overlapped was met under the other rule: start afresh.
-                e.trigger = c.IsTrigger();
-                triggersChanged = true;
-                uint64_t id = e.id;
-                std::erase_if(overlaps_, [id](const Pair& p) { return p.first == id || p.second == id; });
-            }
+        if (c.shapeVersion_ == e.shapeVersion && e.transform->WorldChangeStamp() <= e.stamp) continue;
+        Recompute(i);
+        if (e.trigger != c.IsTrigger()) {
+            // What it overlapped was met under the other rule: start afresh.
+            e.trigger = c.IsTrigger();
+            columns_.trigger[i] = e.trigger;
+            triggersChanged = true;
+            uint64_t id = e.id;
+            std::erase_if(overlaps_, [id](const Pair& p) { return p.first == id || p.second == id; });
         }
     }
-    if (triggersChanged) {
-        triggers_.clear();
-        for (size_t i = 0; i < entries_.size(); ++i)
-            if (entries_[i].trigger) triggers_.push_back(int(i));
-    }
+    if (triggersChanged) RebuildTriggerList();
     refreshedAt_ = now;
     dirty_ = false;
 }
 
 namespace {
-
-// The ray against an axis-aligned box: whether it passes within [0, maxT].
-inline bool RayHitsBounds(const Vec3& o, const Vec3& invDir, float maxT, const Aabb& b) {
-    float t0 = 0.0f, t1 = maxT;
-    for (int i = 0; i < 3; ++i) {
-        float lo = (b.min[i] - o[i]) * invDir[i];
-        float hi = (b.max[i] - o[i]) * invDir[i];
-        if (lo > hi) std::swap(lo, hi);
-        // NaN (origin on a face of a slab the ray runs along) compares false and keeps the range.
-        t0 = lo > t0 ? lo : t0;
-        t1 = hi < t1 ? hi : t1;
-        if (t0 > t1) return false;
-    }
-    return true;
-}
 
 bool IsUnder(const GameObject& g, const GameObject* root) {
     for (const GameObject* p = &g; p; p = p->Parent())
@@ -110,63 +122,110 @@ bool PhysicsWorld::Raycast(const Vec3& origin, const Vec3& dir, float maxDistanc
                            const RaycastOptions& options) {
     if (!(maxDistance >= 0.0f) || entries_.empty()) return false;
     Refresh();
-    Vec3 invDir(1.0f / dir.x, 1.0f / dir.y, 1.0f / dir.z);
-    bool hitTriggers = options.triggers == QueryTriggers::Collide;
+    const size_t n = entries_.size();
+
+    // First pass, over the columns: which bounds the ray passes through within its range (the slab
+    // test). Written without branches so that it runs several entries at a time.
+    const float ox = origin.x, oy = origin.y, oz = origin.z;
+    const float ix = 1.0f / dir.x, iy = 1.0f / dir.y, iz = 1.0f / dir.z;
+    const uint8_t keepTriggers = options.triggers == QueryTriggers::Collide;
+    // Padded to whole 8-byte words, which the second pass skips a word at a time.
+    candidates_.assign((n + 7) & ~size_t(7), 0);
+    const float* minX = columns_.minX.data();
+    const float* minY = columns_.minY.data();
+    const float* minZ = columns_.minZ.data();
+    const float* maxX = columns_.maxX.data();
+    const float* maxY = columns_.maxY.data();
+    const float* maxZ = columns_.maxZ.data();
+    const uint8_t* trigger = columns_.trigger.data();
+    uint8_t* out = candidates_.data();
+    for (size_t i = 0; i < n; ++i) {
+        // A NaN (an origin on the face of a slab the ray runs along) fails every comparison and so
+        // leaves the range as it was: such a ray counts as inside that slab.
+        float ax = (minX[i] - ox) * ix, bx = (maxX[i] - ox) * ix;
+        float ay = (minY[i] - oy) * iy, by = (maxY[i] - oy) * iy;
+        float az = (minZ[i] - oz) * iz, bz = (maxZ[i] - oz) * iz;
+        float t0 = 0.0f, t1 = maxDistance;
+        t0 = std::max(t0, std::min(ax, bx));
+        t1 = std::min(t1, std::max(ax, bx));
+        t0 = std::max(t0, std::min(ay, by));
+        t1 = std::min(t1, std::max(ay, by));
+        t0 = std::max(t0, std::min(az, bz));
+        t1 = std::min(t1, std::max(az, bz));
+        out[i] = uint8_t((t0 <= t1) & ((trigger[i] ^ 1) | keepTriggers));
+    }
+
+    // Second pass: the exact shapes of the candidates, nearest first wins.
     float best = maxDistance;
-    const Entry* bestEntry = nullptr;
+    size_t bestIndex = SIZE_MAX;
     RayContact bestContact;
-    for (const Entry& e : entries_) {
-        if (e.trigger && !hitTriggers) continue;
-        if (!RayHitsBounds(origin, invDir, best, e.volume.bounds)) continue;
+    for (size_t i = 0; i < n; ++i) {
+        if ((i & 7) == 0) {
+            uint64_t word;
+            std::memcpy(&word, out + i, sizeof word);
+            if (word == 0) {
+                i += 7;
+                continue;
+            }
+        }
+        if (!out[i]) continue;
+        const Entry& e = entries_[i];
         const GameObject& g = e.collider->gameObject();
         if (!mask.Contains(g.Layer())) continue;
         if (options.ignore && IsUnder(g, options.ignore)) continue;
         RayContact c;
         if (!IntersectRay(origin, dir, best, e.volume, c)) continue;
         // Strictly nearer only: the earlier collider keeps a tie.
-        if (bestEntry && !(c.distance < best)) continue;
+        if (bestIndex != SIZE_MAX && !(c.distance < best)) continue;
         best = c.distance;
-        bestEntry = &e;
+        bestIndex = i;
         bestContact = c;
     }
-    if (!bestEntry) return false;
+    if (bestIndex == SIZE_MAX) return false;
     hit.point = origin + dir * bestContact.distance;
     hit.normal = bestContact.normal;
     hit.distance = bestContact.distance;
-    hit.collider = bestEntry->collider;
+    hit.collider = entries_[bestIndex].collider;
     return true;
 }
 
 void PhysicsWorld::CheckTriggers() {
     Refresh();
-    uint64_t check = checkNumber_;
+    const uint64_t check = checkNumber_;
+    // Volumes computed from here on count as moved at the next check.
+    ++checkNumber_;
+    if (triggers_.empty()) return;
+
+    std::vector<int> moved;
+    for (size_t i = 0; i < entries_.size(); ++i)
+        if (entries_[i].movedCheck >= check) moved.push_back(int(i));
+    if (moved.empty()) return;  // every pair's state stands
+
     struct Enter {
         Ptr<Collider> mover;    // the collider that entered
         Ptr<Collider> trigger;  // the trigger volume it entered
     };
     std::vector<Enter> enters;
-    for (int ti : triggers_) {
+    auto examine = [&](int ti, int j) {
         const Entry& t = entries_[size_t(ti)];
-        const GameObject* tObject = &t.collider->gameObject();
-        for (size_t j = 0; j < entries_.size(); ++j) {
-            const Entry& o = entries_[j];
-            if (int(j) == ti) continue;
-            // Two triggers: the pair is looked at once, from the earlier one.
-            if (o.trigger && int(j) < ti) continue;
-            // Nothing moved since the last check: the pair's state stands.
-            if (t.movedCheck < check && o.movedCheck < check) continue;
-            if (&o.collider->gameObject() == tObject) continue;
-            Pair key = MakePair(t.id, o.id);
-            bool now = Overlap(t.volume, o.volume);
-            if (now) {
-                if (overlaps_.insert(key).second) enters.push_back({Ptr<Collider>(o.collider), Ptr<Collider>(t.collider)});
-            } else {
-                overlaps_.erase(key);
-            }
+        const Entry& o = entries_[size_t(j)];
+        if (j == ti) return;
+        if (o.trigger && j < ti) return;  // two triggers: looked at once, from the earlier
+        if (&o.collider->gameObject() == &t.collider->gameObject()) return;
+        Pair key = MakePair(t.id, o.id);
+        if (Overlap(t.volume, o.volume)) {
+            if (overlaps_.insert(key).second) enters.push_back({Ptr<Collider>(o.collider), Ptr<Collider>(t.collider)});
+        } else {
+            overlaps_.erase(key);
+        }
+    };
+    for (int ti : triggers_) {
+        if (entries_[size_t(ti)].movedCheck >= check) {
+            for (int j = 0; j < int(entries_.size()); ++j) examine(ti, j);
+        } else {
+            for (int j : moved) examine(ti, j);  // a pair of two still colliders keeps its state
         }
     }
-    // Volumes computed from here on count as moved for the next check.
-    ++checkNumber_;
 
     auto usable = [](const Ptr<Collider>& c) { return c && !c->IsDestroying() && c->world_ != nullptr; };
     // Every enabled component of `to`'s object, as long as both colliders stay in the world.

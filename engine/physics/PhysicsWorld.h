@@ -33,6 +33,7 @@
 namespace engine {
 
 class Collider;
+class Transform;
 
 class PhysicsWorld : public FrameSystem {
 public:
@@ -63,6 +64,7 @@ private:
 
     struct Entry {
         Collider* collider;
+        const Transform* transform;
         WorldVolume volume;
         uint64_t stamp;       // Transform::GlobalChangeStamp() when `volume` was computed
         uint64_t movedCheck;  // the trigger check at which `volume` last changed
@@ -75,13 +77,25 @@ private:
     void Remove(Collider* c);
     // Brings every cached volume up to date with the transforms.
     void Refresh();
-    void Recompute(Entry& e);
+    void Recompute(size_t index);
+    void RebuildTriggerList();
 
     using Pair = std::pair<uint64_t, uint64_t>;  // the two colliders' ids, smaller first
     static Pair MakePair(uint64_t a, uint64_t b) { return a < b ? Pair(a, b) : Pair(b, a); }
 
     Scene& scene_;
     std::vector<Entry> entries_;     // in the order the colliders joined
+    // Per entry, what a ray cast's first pass reads, one array per bound so that the pass runs in
+    // vector registers: the bounds' faces, and whether the collider is a trigger.
+    struct BoundsColumns {
+        std::vector<float> minX, minY, minZ, maxX, maxY, maxZ;
+        std::vector<uint8_t> trigger;
+        void Set(size_t i, const Aabb& b, bool isTrigger);
+        void PushBack();
+        void Erase(size_t i);
+    };
+    BoundsColumns columns_;
+    std::vector<uint8_t> candidates_;  // scratch of the first pass
     std::vector<int> triggers_;      // indices into entries_ of the triggers, in entry order
     uint64_t refreshedAt_ = 0;       // Transform::GlobalChangeStamp() at the last Refresh
     bool dirty_ = true;              // a collider joined or changed shape since the last Refresh
