@@ -4,11 +4,21 @@
 // One per scene, reached as GameView::Instance().
 
 #include "engine/core/Component.h"
+#include "engine/core/Object.h"
 #include "engine/tween/Tween.h"
 #include "game/Vorlo/Utility/GenericSingleton.h"
 
+namespace engine::ui {
+class Image;
+}
+
 class GameView : public Vorlo::Utility::GenericSingleton<GameView> {
 public:
+    // --- Authored.
+    // The full-screen cover. It should not take taps (raycast target off): a cover that is clear
+    // must not swallow the taps meant for the screen below.
+    engine::Ptr<engine::ui::Image> _overlay;
+
     // Covers the screen at once (alpha 1) and clears the cover over `duration` seconds, easing InExpo:
     // it stays nearly covered for most of the time and clears quickly at the end.
     void Overlay(float duration);
@@ -20,6 +30,8 @@ protected:
     void OnDestroy() override;
 
 private:
+    void SetOverlayAlpha(float a);
+
     float _overlayAlpha = 0.0f;
     engine::Tween _fade;
 };

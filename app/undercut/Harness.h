@@ -1,0 +1,79 @@
+#pragma once
+// The automation harness: runs the game on a fixed frame time and applies a script of inputs, writing
+// what a tester needs (the log, the save file, dumps of the visible widgets).
+//
+// A script is a JSON array of steps, each an object with one action:
+//   {"wait": S}                           run S game seconds (unscaled)
+//   {"key": "m"}                          press and release a key (one frame)
+//   {"tap": "TEXT OR OBJECT PATH"}        tap the centre of the visible, input-taking widget whose
+//                                         object path is that, or else whose text contains it
+//   {"tap_at": [X, Y]}                    tap a point in reference coordinates
+//   {"until": "CONDITION", "timeout": S}  run frames until the condition holds (timeout default 10 s)
+//   {"dump_ui": "FILE"}                   write every visible widget as JSON
+//   {"screenshot": "FILE"}                write the frame as a picture (needs a renderer)
+// Conditions: "text:T", "widget:PATH", "log:T" (a line containing T written since the step began),
+// each with an optional "not " in front.
+//
+// The whole script is checked before its first step runs. A step that is unknown, malformed, finds
+// nothing or times out stops the run with a message naming the step. File names in steps are plain
+// paths written to as files; nothing is ever run by a shell.
+
+#include <functional>
+#include <iosfwd>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "app/undercut/Options.h"
+#include "engine/core/Scene.h"
+
+namespace undercut {
+
+using Json = nlohmann::ordered_json;
+
+class Harness {
+public:
+    // Writes the current frame to `path`; false with `error` set when it could not.
+    using Screenshotter = std::function<bool(engine::Scene& scene, const std::string& path, std::string& error)>;
+
+    Harness(engine::Scene& scene, float frameTime);
+    ~Harness();
+    Harness(const Harness&) = delete;
+    Harness& operator=(const Harness&) = delete;
+
+    // Checks, then runs every step. False with `error` set ("step 3 {"tap":"RACE"}: nothing ...").
+    bool RunScript(const Json& script, std::string& error);
+    // Reads the file, then as RunScript.
+    bool RunScriptFile(const std::string& path, std::string& error);
+
+    void RunFrames(int frames);
+    void RunSeconds(double seconds);
+
+    // Every visible widget, bottom first: path, type, text, rect {x, y, width, height} in reference
+    // coordinates, interactable, takes_input, alpha.
+    static Json DumpUi(engine::Scene& scene);
+
+    // The window front end installs one; headless runs have none.
+    static void SetScreenshotter(Screenshotter shot);
+
+private:
+    bool CheckStep(const Json& step, std::string& why) const;
+    bool RunStep(const Json& step, std::string& why);
+    bool CheckCondition(const std::string& condition, std::string& why) const;
+    bool ConditionHolds(const std::string& condition, size_t logFrom) const;
+    void Frame();
+
+    engine::Scene& _scene;
+    float _frameTime;
+    std::vector<std::string> _log;  // every line written while the harness lives
+    int _sink = 0;
+};
+
+// The whole run for the command line: the log file, the game, its first frame, the script and the
+// frames after it.
+// Without --headless it also prints the log, and at the end the save file and the visible widgets,
+// running a short demonstration when there is no script. Returns the exit status.
+int Run(const Options& options, std::ostream& out, std::ostream& err);
+
+}  // namespace undercut

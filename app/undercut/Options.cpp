@@ -1,0 +1,118 @@
+#include "app/undercut/Options.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdlib>
+
+namespace undercut {
+
+namespace {
+
+bool ParseUnsigned(const std::string& text, uint64_t& out) {
+    if (text.empty() || text[0] == '+' || text[0] == '-') return false;
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
+    return ec == std::errc() && end == text.data() + text.size();
+}
+
+bool ParseNumber(const std::string& text, double& out) {
+    if (text.empty()) return false;
+    char* end = nullptr;
+    out = std::strtod(text.c_str(), &end);
+    return end == text.c_str() + text.size() && std::isfinite(out);
+}
+
+}  // namespace
+
+std::string Usage() {
+    return "usage: undercut [options]\n"
+           "  --headless         run with no window on a fixed frame time\n"
+           "  --data-dir DIR     the persistent data path (the save file lies beside it)\n"
+           "  --seed N           seed the game's random source (default: unpredictable)\n"
+           "  --script FILE      run an automation script (a JSON array of steps)\n"
+           "  --frames N         frames to run after the script\n"
+           "  --seconds S        game seconds to run after the script\n"
+           "  --frame-time T     seconds per frame (default 1/60)\n"
+           "  --log FILE         write the error and information log there, one line each\n"
+           "  --help             show this\n"
+           "Script steps: {\"wait\": S}, {\"key\": \"m\"}, {\"tap\": \"TEXT OR OBJECT PATH\"},\n"
+           "  {\"tap_at\": [X, Y]}, {\"until\": \"CONDITION\", \"timeout\": S}, {\"dump_ui\": \"FILE\"},\n"
+           "  {\"screenshot\": \"FILE\"}. Conditions: \"text:T\" (a visible widget's text contains T),\n"
+           "  \"widget:PATH\" (a widget at that path is visible), \"log:T\" (a log line containing T was\n"
+           "  written since the step began); \"not \" in front negates.\n"
+           "Exit status: 0 when the script ran to its end, 1 when a step failed, 2 for bad options.\n";
+}
+
+bool ParseOptions(const std::vector<std::string>& args, Options& out, std::string& error) {
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        auto value = [&](std::string& v) {
+            if (i + 1 >= args.size()) {
+                error = a + " needs a value";
+                return false;
+            }
+            v = args[++i];
+            return true;
+        };
+        std::string v;
+        if (a == "--help" || a == "-h") {
+            out.help = true;
+        } else if (a == "--headless") {
+            out.headless = true;
+        } else if (a == "--data-dir") {
+            if (!value(v)) return false;
+            if (v.empty()) {
+                error = "--data-dir needs a directory";
+                return false;
+            }
+            out.dataDir = v;
+        } else if (a == "--seed") {
+            if (!value(v)) return false;
+            uint64_t seed = 0;
+            if (!ParseUnsigned(v, seed)) {
+                error = "--seed: \"" + v + "\" is not a whole number from 0 to 18446744073709551615";
+                return false;
+            }
+            out.seed = seed;
+        } else if (a == "--script") {
+            if (!value(v)) return false;
+            out.scriptPath = v;
+        } else if (a == "--frames") {
+            if (!value(v)) return false;
+            uint64_t n = 0;
+            if (!ParseUnsigned(v, n) || n > 100000000) {
+                error = "--frames: \"" + v + "\" is not a whole number from 0 to 100000000";
+                return false;
+            }
+            out.frames = int(n);
+        } else if (a == "--seconds") {
+            if (!value(v)) return false;
+            double s = 0;
+            if (!ParseNumber(v, s) || s < 0 || s > 1e6) {
+                error = "--seconds: \"" + v + "\" is not a number of seconds from 0 to 1000000";
+                return false;
+            }
+            out.seconds = s;
+        } else if (a == "--frame-time") {
+            if (!value(v)) return false;
+            double t = 0;
+            if (!ParseNumber(v, t) || t <= 0 || t > 1) {
+                error = "--frame-time: \"" + v + "\" is not a number of seconds above 0 and at most 1";
+                return false;
+            }
+            out.frameTime = float(t);
+        } else if (a == "--log") {
+            if (!value(v)) return false;
+            out.logPath = v;
+        } else {
+            error = "unknown option \"" + a + "\"";
+            return false;
+        }
+    }
+    if (out.frames && out.seconds) {
+        error = "--frames and --seconds cannot both be given";
+        return false;
+    }
+    return true;
+}
+
+}  // namespace undercut
