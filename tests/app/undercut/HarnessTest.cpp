@@ -1,0 +1,160 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "app/undercut/Harness.h"
+#include "engine/core/Log.h"
+#include "game/Game/GameCore.h"
+#include "game/SaveDirFixture.h"
+#include "game/Scenes/GameSession.h"
+#include "game/Vorlo/Data/JsonValue.h"
+#include "game/Vorlo/Services/PublisherSdk.h"
+
+using undercut::Harness;
+using undercut::Json;
+
+namespace {
+
+// The game as the harness runs it: a fresh save, a fixed seed, its first frame done.
+class HarnessTest : public testsupport::SaveDirTest {
+protected:
+    void SetUp() override {
+        SaveDirTest::SetUp();
+        Vorlo::Services::PublisherSdk::SetBackend(nullptr);
+        Scenes::GameSessionOptions o;
+        o.dataDir = DataPath();
+        o.seed = 1;
+        o.scene.raceSeconds = 2.0f;
+        o.scene.tutorialSeconds = 1.0f;
+        session = std::make_unique<Scenes::GameSession>(o);
+        harness = std::make_unique<Harness>(session->scene(), 1.0f / 60.0f);
+        harness->RunFrames(1);
+    }
+    void TearDown() override {
+        harness.reset();
+        session.reset();
+        SaveDirTest::TearDown();
+    }
+    bool Run(const char* script) {
+        error.clear();
+        return harness->RunScript(Json::parse(script), error);
+    }
+    Json Save() const { return Json::parse(ReadSave()); }
+
+    engine::LogCapture log;
+    std::unique_ptr<Scenes::GameSession> session;
+    std::unique_ptr<Harness> harness;
+    std::string error;
+};
+
+}  // namespace
+
+TEST_F(HarnessTest, AScriptPlaysFromTheTutorialThroughARaceAndDumpsTheGarage) {
+    const std::string dump = (Dir() / "garage.json").string();
+    const std::string script = R"([
+        {"until": "text:GARAGE", "timeout": 5},
+        {"key": "m"},
+        {"tap": "RACE"},
+        {"until": "widget:RACE 1/Title"},
+        {"until": "log:RACE 1 finished", "timeout": 5},
+        {"wait": 1.5},
+        {"dump_ui": ")" + dump + R"("}
+    ])";
+    ASSERT_TRUE(harness->RunScript(Json::parse(script), error)) << error;
+    EXPECT_EQ(Save()["level"], "2");
+    EXPECT_EQ(Save()["money"], "100");
+
+    Json widgets = Json::parse(testsupport::ReadText(dump));
+    Json button;
+    for (auto& w : widgets)
+        if (w["path"] == "GarageCanvas/RaceButton") button = w;
+    ASSERT_FALSE(button.is_null()) << widgets.dump(2);
+    EXPECT_EQ(button["type"], "Button");
+    EXPECT_EQ(button["text"], "RACE");
+    EXPECT_EQ(button["interactable"], true);
+    EXPECT_EQ(button["alpha"], 1.0);
+    EXPECT_EQ(button["rect"]["width"], 420.0);
+    EXPECT_EQ(button["rect"]["height"], 150.0);
+    for (auto& w : widgets) EXPECT_NE(w["path"], "GameView/Overlay") << "a cleared cover is not visible";
+}
+
+TEST_F(HarnessTest, TapAtTheButtonsCentreStartsTheRace) {
+    ASSERT_TRUE(Run(R"([{"until": "text:GARAGE", "timeout": 5}])")) << error;
+    Json button;
+    for (auto& w : Harness::DumpUi(session->scene()))
+        if (w["path"] == "GarageCanvas/RaceButton") button = w;
+    ASSERT_FALSE(button.is_null());
+    const float x = button["rect"]["x"].get<float>() + button["rect"]["width"].get<float>() / 2;
+    const float y = button["rect"]["y"].get<float>() + button["rect"]["height"].get<float>() / 2;
+    ASSERT_TRUE(harness->RunScript(Json::array({Json{{"tap_at", {x, y}}}}), error)) << error;
+    ASSERT_NE(GameCore::Instance().CurrentRace(), nullptr);
+    EXPECT_EQ(GameCore::Instance().CurrentRace()->Name(), "RACE 1");
+}
+
+TEST_F(HarnessTest, NotNegatesACondition) {
+    ASSERT_TRUE(Run(R"([{"until": "not text:TUTORIAL", "timeout": 3}, {"until": "text:GARAGE", "timeout": 0.1}])"))
+        << error;
+}
+
+struct FailingScript {
+    const char* script;
+    const char* says;  // part of the message
+};
+
+TEST_F(HarnessTest, AFailingStepStopsTheRunWithAMessageNamingIt) {
+    const FailingScript cases[] = {
+        {R"([{"wait": 0}, {"jump": 1}])", R"(step 2 {"jump":1}: a step needs exactly one of)"},
+        {R"([{"wait": "soon"}])", R"(step 1 {"wait":"soon"}: wait needs a number)"},
+        {R"([{"wait": -1}])", "wait needs a number"},
+        {R"([{"tap": "RACE", "wait": 1}])", "exactly one of"},
+        {R"([{"key": "m", "hold": 1}])", R"(unknown field "hold")"},
+        {R"([{"key": ""}])", "key needs a text"},
+        {R"([{"tap_at": [1]}])", "tap_at needs [X, Y]"},
+        {R"([{"until": "colour:red"}])", R"(unknown condition "colour:red")"},
+        {R"([{"until": "text:"}])", "has nothing after"},
+        {R"([{"until": "text:GARAGE", "timeout": 0}])", "timeout needs"},
+        {R"([{"tap": "NO SUCH BUTTON"}])", R"(step 1 {"tap":"NO SUCH BUTTON"}: no visible widget)"},
+        {R"([{"tap": "GarageCanvas/Title"}])", "no visible widget that takes input"},
+        {R"([{"until": "text:PODIUM", "timeout": 0.5}])", R"("text:PODIUM" did not hold within 0.5 s)"},
+        {R"([{"screenshot": "x.png"}])", "need a renderer"},
+        {R"({"wait": 1})", "a script must be a JSON array"},
+        {R"([3])", "step 1 3: a step must be a JSON object"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_FALSE(Run(c.script)) << c.script;
+        EXPECT_NE(error.find(c.says), std::string::npos) << c.script << "\n  said: " << error;
+    }
+}
+
+TEST_F(HarnessTest, TheWholeScriptIsCheckedBeforeItsFirstStep) {
+    EXPECT_FALSE(Run(R"([{"key": "m"}, {"key": "m"}, {"wiat": 1}])"));
+    EXPECT_NE(error.find("step 3"), std::string::npos) << error;
+    EXPECT_EQ(GameCore::Profile().Money.Value(), 0) << "no step ran";
+}
+
+TEST_F(HarnessTest, ALogConditionSeesOnlyLinesWrittenSinceItsStep) {
+    ASSERT_TRUE(Run(R"([{"until": "log:TUTORIAL finished", "timeout": 3}])")) << error;
+    EXPECT_FALSE(Run(R"([{"until": "log:TUTORIAL finished", "timeout": 0.5}])"));
+}
+
+TEST_F(HarnessTest, AScreenshotGoesToTheInstalledRenderer) {
+    std::vector<std::string> shots;
+    Harness::SetScreenshotter([&](engine::Scene&, const std::string& path, std::string&) {
+        shots.push_back(path);
+        return true;
+    });
+    const bool ok = Run(R"([{"screenshot": "garage.png"}])");
+    Harness::SetScreenshotter(nullptr);
+    EXPECT_TRUE(ok) << error;
+    EXPECT_EQ(shots, std::vector<std::string>{"garage.png"});
+}
+
+TEST_F(HarnessTest, AScriptFileThatIsNotJsonIsNamed) {
+    const auto path = (Dir() / "bad.json").string();
+    testsupport::WriteText(path, "[{\"wait\": 1},");
+    EXPECT_FALSE(harness->RunScriptFile(path, error));
+    EXPECT_NE(error.find(path), std::string::npos) << error;
+    EXPECT_NE(error.find("not JSON"), std::string::npos) << error;
+    EXPECT_FALSE(harness->RunScriptFile((Dir() / "missing.json").string(), error));
+    EXPECT_NE(error.find("cannot be read"), std::string::npos) << error;
+}
