@@ -1,0 +1,52 @@
+#include "game/Racing/Views/ResultView.h"
+
+#include <cassert>
+
+#include "engine/core/GameObject.h"
+#include "engine/reactive/Timers.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/UiTweens.h"
+#include "game/Game/GameCore.h"
+#include "game/Racing/Car/CarStateManager.h"
+#include "game/Racing/Views/RaceText.h"
+#include "game/Racing/Views/ResultViewElement.h"
+
+namespace Racing::Views {
+
+void ResultView::Show(const CarList& cars, int reward) {
+    _rows.clear();
+    auto* first = GetComponentInChildren<ResultViewElement>(true);
+    assert(first && "the results table holds its first row");
+    _rows.emplace_back(first);
+    engine::GameObject* parent = _content ? &_content->gameObject() : &gameObject();
+    for (size_t i = 1; i < cars.size(); ++i) {
+        assert(_rowTemplate && "the results table knows how to build more rows");
+        engine::GameObject& row = scene().Instantiate(_rowTemplate, parent);
+        auto* view = row.GetComponentInChildren<ResultViewElement>(true);
+        assert(view && "a results row carries its view");
+        _rows.emplace_back(view);
+    }
+    for (size_t i = 0; i < cars.size(); ++i)
+        if (Car::CarStateManager* car = cars[i].get()) _rows[i]->Init(*car);
+
+    if (auto* rect = GetComponent<engine::ui::RectTransform>())
+        engine::ui::UiTweens::AnchorPosY(*rect, 0.0f, 1.0f).SetEase(engine::Ease::OutBack);
+    if (auto* text = _reward.get()) text->SetText(MoneyText(reward));
+    if (auto* button = _continue.get()) button->AddListener([this, reward] { OnContinue(reward); });
+    _shown = true;
+}
+
+void ResultView::OnContinue(int reward) {
+    engine::ui::Button* button = _continue.get();
+    // The prize is taken once.
+    if (!button || !button->Interactable()) return;
+    button->SetInteractable(false);
+    // The money counter's coin burst will carry the prize from here; until then it is credited after
+    // the same second the burst takes.
+    engine::Timer(1.0, [reward] {
+        if (GameCore::HasProfile()) GameCore::Profile().Money.SetValue(GameCore::Profile().Money.Value() + reward);
+    }).AddTo(gameObject());
+    engine::Timer(kEndDelay, [] { GameCore::Instance().EndRace(); }).AddTo(gameObject());
+}
+
+}  // namespace Racing::Views
