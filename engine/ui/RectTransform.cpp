@@ -174,6 +174,12 @@ Mat4 RectTransform::CanvasMatrix() const {
     return m;
 }
 
+namespace {
+// Below this the x, y part of a matrix is taken as flat: scaled to nothing or turned edge-on (a
+// quarter turn leaves a cosine of about 1e-8, not 0).
+constexpr float kFlat = 1e-6f;
+}  // namespace
+
 std::array<Vec2, 4> DrawnCorners(const Mat4& m, const Rect& r) {
     auto at = [&m](float x, float y) {
         Vec4 p = m * Vec4(x, y, 0.0f, 1.0f);
@@ -183,15 +189,15 @@ std::array<Vec2, 4> DrawnCorners(const Mat4& m, const Rect& r) {
 }
 
 float DrawnArea(const Mat4& m, const Rect& r) {
-    float det = m[0][0] * m[1][1] - m[1][0] * m[0][1];
-    return std::fabs(det) * r.w * r.h;
+    float det = std::fabs(m[0][0] * m[1][1] - m[1][0] * m[0][1]);
+    return det < kFlat ? 0.0f : det * r.w * r.h;
 }
 
 bool DrawnRectContains(const Mat4& m, const Rect& r, Vec2 p) {
     // The drawn rectangle is the local one under the x, y part of the matrix; invert that part.
     float a = m[0][0], b = m[1][0], c = m[0][1], d = m[1][1];
     float det = a * d - b * c;
-    if (std::fabs(det) < 1e-12f || r.w <= 0.0f || r.h <= 0.0f) return false;
+    if (std::fabs(det) < kFlat || r.w <= 0.0f || r.h <= 0.0f) return false;
     float dx = p.x - m[3][0];
     float dy = p.y - m[3][1];
     float x = (d * dx - b * dy) / det;
