@@ -14,6 +14,10 @@ std::string& DataPath() {
     static std::string path = DefaultDataPath();
     return path;
 }
+std::function<void()>& WrittenHook() {
+    static std::function<void()> hook;
+    return hook;
+}
 int g_width = 1920;
 int g_height = 1080;
 }  // namespace
@@ -27,6 +31,11 @@ char Application::PathListSeparator() {
     return ':';
 #endif
 }
+
+void Application::PersistentDataWritten() {
+    if (WrittenHook()) WrittenHook()();
+}
+void Application::SetPersistentDataWrittenHook(std::function<void()> hook) { WrittenHook() = std::move(hook); }
 
 int Screen::Width() { return g_width; }
 int Screen::Height() { return g_height; }
