@@ -27,7 +27,9 @@ import content_json
 
 # ---- shared figures ------------------------------------------------------------------------------
 
-SPACING = 7.0            # target distance between centre-line control points
+# Target distance between centre-line control points. The racing lines are relaxed point by point, so
+# the spacing sets how finely they can bend: much closer points make them weave.
+SPACING = 18.0
 RUN_OFF = 2.0            # barrier distance beyond the road's edge
 BARRIER_HEIGHT = 1.0
 BARRIER_THICKNESS = 0.5
@@ -160,13 +162,18 @@ def resample(pts, count):
     return out, total
 
 
-def headings(pts):
+def headings(pts, closed=True):
     n = len(pts)
-    return [v_norm(v_sub(pts[(i + 1) % n], pts[i - 1])) for i in range(n)]
+    out = []
+    for i in range(n):
+        a = pts[i - 1] if (closed or i > 0) else pts[i]
+        b = pts[(i + 1) % n] if (closed or i + 1 < n) else pts[i]
+        out.append(v_norm(v_sub(b, a)))
+    return out
 
 
 def curvature(pts):
-    """Turning per unit length at each point (1 / radius)."""
+    """Turning per unit length at each point of a closed polyline (1 / radius)."""
     n = len(pts)
     out = []
     for i in range(n):
@@ -175,6 +182,32 @@ def curvature(pts):
         ang = math.acos(max(-1.0, min(1.0, a[0] * b[0] + a[1] * b[1])))
         d = 0.5 * (v_len(v_sub(pts[i], pts[i - 1])) + v_len(v_sub(pts[(i + 1) % n], pts[i])))
         out.append(ang / d)
+    return out
+
+
+def catmull_rom(pts, sizes, per_piece=24):
+    """Dense samples of the closed centripetal Catmull-Rom curve through `pts` (the curve the game's
+    track spline draws), with the size eased between the two points of each piece as the spline
+    does. Returns [(position, size)] starting at point 0."""
+    n = len(pts)
+    out = []
+    for k in range(n):
+        p0, p1, p2, p3 = pts[k - 1], pts[k], pts[(k + 1) % n], pts[(k + 2) % n]
+        t0 = 0.0
+        t1 = t0 + math.sqrt(v_len(v_sub(p1, p0)))
+        t2 = t1 + math.sqrt(v_len(v_sub(p2, p1)))
+        t3 = t2 + math.sqrt(v_len(v_sub(p3, p2)))
+
+        def lerp(a, b, ta, tb, t):
+            return v_add(v_mul(a, (tb - t) / (tb - ta)), v_mul(b, (t - ta) / (tb - ta)))
+
+        for j in range(per_piece):
+            u = j / per_piece
+            t = t1 + (t2 - t1) * u
+            a1, a2, a3 = lerp(p0, p1, t0, t1, t), lerp(p1, p2, t1, t2, t), lerp(p2, p3, t2, t3, t)
+            b1, b2 = lerp(a1, a2, t0, t2, t), lerp(a2, a3, t1, t3, t)
+            e = u * u * (3.0 - 2.0 * u)
+            out.append((lerp(b1, b2, t1, t2, t), sizes[k] + (sizes[(k + 1) % n] - sizes[k]) * e))
     return out
 
 
@@ -187,15 +220,14 @@ def build_track(spec):
     count = int(round(total / SPACING))
     centre, total = resample(dense, count)
     step = total / count
-    heads = headings(centre)
     curv = curvature(centre)
 
-    # Width: the straight width, narrowing in tight corners, smoothed along the track.
+    # Width: the straight width, narrowing in tight corners, eased along the track.
     wide, tight = spec["width"], spec["cornerWidth"]
-    raw = [wide - (wide - tight) * min(1.0, c * 25.0) for c in curv]
+    raw = [wide - (wide - tight) * min(1.0, c * 30.0) for c in curv]
     widths = []
     for i in range(count):
-        window = [raw[(i + k) % count] for k in range(-3, 4)]
+        window = [raw[(i + k) % count] for k in (-1, 0, 0, 1)]
         widths.append(round(sum(window) / len(window), 2))
     # The main straight keeps its full width: the grid and the pit entry sit on it.
     straight_len = v_len(v_sub(corners[1][:2], corners[0][:2])) - 2 * corners[0][2]
@@ -270,14 +302,21 @@ def build_track(spec):
 
     # Barriers: both edges of the track, opened on the right where the pit lane leaves and rejoins;
     # a pit wall between the track and the pit lane; the pit lane's outer wall behind the box bays.
-    def edge(i, sign):
-        rr = right_of(heads[i])
-        return v_add(centre[i], v_mul(rr, sign * (widths[i] / 2.0 + RUN_OFF)))
+    # The edges follow the curve the game draws through the control points, not the outline.
+    curve = catmull_rom(centre, widths)
+    curve_pts = [p for p, _ in curve]
+    curve_heads = headings(curve_pts)
+    m = len(curve)
+    per_unit = m / total
 
-    left = simplify([edge(i, -1.0) for i in range(count)], closed=True)
-    gap_from = int(math.floor(12.0 / step))
-    gap_to = int(math.ceil((pit_back + 4.0) / step))
-    right_pts = [edge(i % count, 1.0) for i in range(gap_to, count + gap_from + 1)]
+    def edge(i, sign):
+        rr = right_of(curve_heads[i])
+        return v_add(curve_pts[i], v_mul(rr, sign * (curve[i][1] / 2.0 + RUN_OFF)))
+
+    left = simplify([edge(i, -1.0) for i in range(m)], closed=True)
+    gap_from = int(math.floor(12.0 * per_unit))
+    gap_to = int(math.ceil((pit_back + 4.0) * per_unit))
+    right_pts = [edge(i % m, 1.0) for i in range(gap_to, m + gap_from + 1)]
     right = simplify(right_pts, closed=False)
     edge_side = wide / 2.0 + RUN_OFF
     wall = simplify([on_straight(a, edge_side) for a in frange(PIT_LANE_OUT, pit_merge, 10.0)], closed=False)
@@ -307,7 +346,7 @@ def build_track(spec):
         "barriers": {"height": BARRIER_HEIGHT, "thickness": BARRIER_THICKNESS,
                      "runs": [run(left, True), run(right, False), run(wall, False), run(outer, False)]},
     }
-    check_clearance(spec["name"], centre, widths, doc)
+    check_clearance(spec["name"], curve, doc)
     return doc, total
 
 
@@ -333,24 +372,38 @@ def simplify(pts, closed, max_turn_deg=2.0, max_len=30.0):
     return out
 
 
-def check_clearance(name, centre, widths, doc):
-    """Stretches of track far apart along the lap must not overlap, and no wall may cut a road."""
-    n = len(centre)
-    for i in range(n):
-        for j in range(i + 1, n):
-            apart = min(j - i, n - (j - i))
-            if apart * SPACING < 60.0:
+def check_clearance(name, curve, doc):
+    """Stretches of track far apart along the lap must not overlap, and no wall may cut a road.
+    `curve`: dense [(position, width)] of the centre line."""
+    pts = [p for p, _ in curve]
+    _, total = cumulative(pts)
+    n = len(pts)
+    spacing = total / n
+    stride = 4
+    for i in range(0, n, stride):
+        for j in range(i + stride, n, stride):
+            apart = min(j - i, n - (j - i)) * spacing
+            if apart < 60.0:
                 continue
-            d = v_len(v_sub(centre[i], centre[j]))
-            need = widths[i] / 2.0 + widths[j] / 2.0 + 2.0 * RUN_OFF + 6.0
+            d = v_len(v_sub(pts[i], pts[j]))
+            need = curve[i][1] / 2.0 + curve[j][1] / 2.0 + 2.0 * RUN_OFF + 6.0
             if d < need:
-                raise SystemExit(f"{name}: points {i} and {j} are {d:.1f} apart, closer than {need:.1f}")
+                raise SystemExit(f"{name}: the road at {i * spacing:.0f} and {j * spacing:.0f} units is {d:.1f} apart, "
+                                 f"closer than {need:.1f}")
     for r_i, run in enumerate(doc["barriers"]["runs"]):
-        for p in run["points"]:
-            q = (p[0], p[2])
+        wall = run["points"] + ([run["points"][0]] if run["closed"] else [])
+        for a, b in zip(wall, wall[1:]):
+            a2, b2 = (a[0], a[2]), (b[0], b[2])
             for i in range(n):
-                if v_len(v_sub(q, centre[i])) < widths[i] / 2.0 + 0.5:
-                    raise SystemExit(f"{name}: barrier run {r_i} comes onto the road at point {i}")
+                if segment_distance(pts[i], a2, b2) < curve[i][1] / 2.0 + 0.5:
+                    raise SystemExit(f"{name}: barrier run {r_i} comes onto the road at {i * spacing:.0f} units")
+
+
+def segment_distance(p, a, b):
+    ab = v_sub(b, a)
+    ll = ab[0] * ab[0] + ab[1] * ab[1]
+    t = 0.0 if ll == 0 else max(0.0, min(1.0, ((p[0] - a[0]) * ab[0] + (p[1] - a[1]) * ab[1]) / ll))
+    return v_len(v_sub(p, v_add(a, v_mul(ab, t))))
 
 
 # ---- preview -------------------------------------------------------------------------------------
@@ -396,7 +449,8 @@ def preview(doc, path, size=900):
                 put(x, z, rgb, rad if width_of is None else int(width_of(i) * scale / 2))
 
     cl = [(p["position"][0], p["position"][2]) for p in doc["centreLine"]]
-    stroke(cl, [90, 90, 95], True, width_of=lambda i: doc["centreLine"][i]["size"])
+    curve = catmull_rom(cl, [p["size"] for p in doc["centreLine"]], per_piece=40)
+    stroke([p for p, _ in curve], [90, 90, 95], True, width_of=lambda i: curve[i][1])
     lane = [(p["position"][0], p["position"][2]) for p in doc["pitLane"]]
     stroke(lane, [120, 120, 130], False, width_of=lambda i: PIT_LANE_WIDTH)
     for box in doc["pitBoxes"]:
@@ -453,8 +507,8 @@ TRACKS = [
             (-290.0, 150.0, 14.0),
             (-215.0, 95.0, 50.0),    # long right sweeper
             (-235.0, 20.0, 22.0),
-            (-180.0, -45.0, 14.0),   # chicane
-            (-150.0, -15.0, 14.0),
+            (-180.0, -45.0, 18.0),   # chicane
+            (-148.0, -28.0, 20.0),
             (-95.0, -70.0, 28.0),
         ],
     },
