@@ -91,34 +91,37 @@ double Cubic::ArcLength(double u0, double u1) const {
 
 namespace {
 
-// Half the derivative of the squared distance: (p - q) . p'. Negative while the curve approaches q.
-double Slope(const Cubic& k, const DVec3& q, double u) { return glm::dot(k.Position(u) - q, k.Velocity(u)); }
+// Where the curve is at u, and half the derivative of its squared distance to q there: (p - q) . p',
+// negative while the curve approaches q.
+struct Probe {
+    double u, distSq, slope;
+};
+Probe At(const Cubic& k, const DVec3& q, double u) {
+    const DVec3 diff = k.Position(u) - q;
+    return {u, glm::dot(diff, diff), glm::dot(diff, k.Velocity(u))};
+}
 
-// The root of Slope in [lo, hi], where Slope(lo) < 0 < Slope(hi): Newton steps, falling back to
-// bisection whenever a step would leave the bracket or converge too slowly.
-double SolveMinimum(const Cubic& k, const DVec3& q, double lo, double hi) {
-    double u = 0.5 * (lo + hi);
-    double step = hi - lo, lastStep = step;
-    for (int i = 0; i < 60; ++i) {
+// The root of the slope between lo and hi, where the slope goes from negative to positive: Newton
+// steps from the secant's guess, falling back to bisection whenever a step would leave the bracket.
+double SolveMinimum(const Cubic& k, const DVec3& q, Probe lo, Probe hi) {
+    double a = lo.u, b = hi.u;
+    double u = a - lo.slope * (b - a) / (hi.slope - lo.slope);
+    if (!(u > a && u < b)) u = 0.5 * (a + b);
+    for (int i = 0; i < 50; ++i) {
         const DVec3 diff = k.Position(u) - q;
         const DVec3 vel = k.Velocity(u);
         const double g = glm::dot(diff, vel);
-        const double dg = glm::dot(vel, vel) + glm::dot(diff, k.Acceleration(u));
+        if (g == 0.0) break;
         if (g < 0.0)
-            lo = u;
+            a = u;
         else
-            hi = u;
-        const bool newtonOk =
-            dg > 0.0 && (u - g / dg) > lo && (u - g / dg) < hi && std::abs(2.0 * g) < std::abs(lastStep * dg);
-        lastStep = step;
-        if (newtonOk) {
-            step = g / dg;
-            u -= step;
-        } else {
-            step = 0.5 * (hi - lo);
-            u = lo + step;
-        }
-        if (std::abs(step) < 1e-15 || hi - lo < 1e-15) break;
+            b = u;
+        const double dg = glm::dot(vel, vel) + glm::dot(diff, k.Acceleration(u));
+        double next = dg > 0.0 ? u - g / dg : 0.5 * (a + b);
+        if (!(next > a && next < b)) next = 0.5 * (a + b);
+        const double moved = std::abs(next - u);
+        u = next;
+        if (moved <= 1e-14 * std::max(1.0, std::abs(u)) || b - a <= 1e-15) break;
     }
     return u;
 }
@@ -126,42 +129,28 @@ double SolveMinimum(const Cubic& k, const DVec3& q, double lo, double hi) {
 }  // namespace
 
 double Cubic::Nearest(const DVec3& q, double u0, double u1, double& outDistSq) const {
-    auto distSq = [&](double u) {
-        const DVec3 v = Position(u) - q;
-        return glm::dot(v, v);
-    };
-    double bestU = u0, best = distSq(u0);
+    const Probe p0 = At(*this, q, u0);
     if (u1 <= u0) {
-        outDistSq = best;
-        return bestU;
+        outDistSq = p0.distSq;
+        return u0;
     }
-    const double end = distSq(u1);
-    if (end < best) {
-        best = end;
-        bestU = u1;
-    }
-    // Look for an interior minimum in each half: a change of Slope from negative to positive.
-    const double um = 0.5 * (u0 + u1);
-    const double g[3] = {Slope(*this, q, u0), Slope(*this, q, um), Slope(*this, q, u1)};
-    const double at[3] = {u0, um, u1};
+    const Probe p2 = At(*this, q, u1);
+    Probe best = p0.distSq <= p2.distSq ? p0 : p2;
+    // An interior minimum is where the slope turns from negative to positive; look in each half, so
+    // that a stretch bent round q (two minima) is not missed.
+    const Probe p1 = At(*this, q, 0.5 * (u0 + u1));
+    if (p1.distSq < best.distSq) best = p1;
+    const Probe probes[3] = {p0, p1, p2};
     for (int h = 0; h < 2; ++h) {
-        if (g[h] < 0.0 && g[h + 1] > 0.0) {
-            const double u = SolveMinimum(*this, q, at[h], at[h + 1]);
-            const double dsq = distSq(u);
-            if (dsq < best) {
-                best = dsq;
-                bestU = u;
-            }
-        } else if (h == 0 && g[1] == 0.0) {
-            const double dsq = distSq(um);
-            if (dsq < best) {
-                best = dsq;
-                bestU = um;
-            }
+        if (probes[h].slope < 0.0 && probes[h + 1].slope > 0.0) {
+            const double u = SolveMinimum(*this, q, probes[h], probes[h + 1]);
+            const DVec3 diff = Position(u) - q;
+            const double dsq = glm::dot(diff, diff);
+            if (dsq < best.distSq) best = {u, dsq, 0.0};
         }
     }
-    outDistSq = best;
-    return bestU;
+    outDistSq = best.distSq;
+    return best.u;
 }
 
 }  // namespace engine

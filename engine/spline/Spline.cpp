@@ -145,7 +145,7 @@ void Spline::Rebuild() {
     }
 
     const size_t stretches = pieces_.size() * size_t(sampleRate_);
-    std::vector<DVec3> lo(stretches), hi(stretches);
+    std::vector<SplineTree::Leaf> leaves(stretches);
     cumulative_.resize(stretches + 1);
     cumulative_[0] = 0.0;
     const double step = 1.0 / double(sampleRate_);
@@ -153,10 +153,18 @@ void Spline::Rebuild() {
         const Cubic& c = pieces_[k / size_t(sampleRate_)];
         const size_t j = k % size_t(sampleRate_);
         const double u0 = double(j) * step, u1 = j + 1 == size_t(sampleRate_) ? 1.0 : double(j + 1) * step;
-        c.Bounds(u0, u1, lo[k], hi[k]);
+        SplineTree::Leaf& leaf = leaves[k];
+        c.Bounds(u0, u1, leaf.lo, leaf.hi);
+        leaf.a = c.Position(u0);
+        leaf.b = c.Position(u1);
+        // The curve strays from its chord by at most h^2 / 8 times its largest second derivative, which
+        // on a cubic is largest at an end of the stretch.
+        const double h = u1 - u0;
+        const double bend = std::max(glm::length(c.Acceleration(u0)), glm::length(c.Acceleration(u1)));
+        leaf.radius = h * h / 8.0 * bend;
         cumulative_[k + 1] = cumulative_[k] + c.ArcLength(u0, u1);
     }
-    tree_.Build(lo, hi);
+    tree_.Build(leaves);
 }
 
 double Spline::NormalizePercent(double percent) const {
@@ -250,6 +258,7 @@ double Spline::Project(const Vec3& point, double from, double to) const {
     from = Finite(from);
     to = Finite(to);
     if (pieces_.empty()) return 0.0;
+    if (PointCount() == 1) return closed_ ? 0.0 : std::clamp(std::min(from, to), 0.0, 1.0);
     const DVec3 q(point);
     double bestSq = kInf, bestParam = 0.0;
     if (closed_) {
@@ -325,8 +334,10 @@ double Spline::PercentAtDistance(double distance) const {
         // Newton on the arc length, kept inside a shrinking bracket.
         double lo = u0, hi = u1;
         u = u0 + (u1 - u0) * (target / span);
+        const double tolerance = 1e-13 * std::max(1.0, total);
         for (int i = 0; i < 40; ++i) {
             const double f = c.ArcLength(u0, u) - target;
+            if (std::abs(f) <= tolerance) break;
             if (f < 0.0)
                 lo = u;
             else
@@ -336,7 +347,7 @@ double Spline::PercentAtDistance(double distance) const {
             if (!(next > lo && next < hi)) next = 0.5 * (lo + hi);
             const double moved = std::abs(next - u);
             u = next;
-            if (std::abs(f) <= 1e-13 * std::max(1.0, total) || moved < 1e-15) break;
+            if (moved < 1e-15) break;
         }
     }
     return NormalizePercent((double(piece) + u) / count);

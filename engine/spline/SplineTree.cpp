@@ -1,71 +1,87 @@
 #include "engine/spline/SplineTree.h"
 
-#include <algorithm>
-#include <cassert>
 #include <cmath>
-#include <limits>
 
 namespace engine {
 
 namespace {
+constexpr float kInfF = std::numeric_limits<float>::infinity();
 float Down(double v) {
-    float f = float(v);
-    return double(f) > v ? std::nextafter(f, -std::numeric_limits<float>::infinity()) : f;
+    const float f = float(v);
+    return double(f) > v ? std::nextafter(f, -kInfF) : f;
 }
 float Up(double v) {
-    float f = float(v);
-    return double(f) < v ? std::nextafter(f, std::numeric_limits<float>::infinity()) : f;
+    const float f = float(v);
+    return double(f) < v ? std::nextafter(f, kInfF) : f;
 }
 }  // namespace
 
-void SplineTree::Build(const std::vector<DVec3>& leafLo, const std::vector<DVec3>& leafHi) {
-    assert(leafLo.size() == leafHi.size());
+void SplineTree::Clear() {
     nodes_.clear();
-    if (leafLo.empty()) return;
-    nodes_.resize(2 * leafLo.size() - 1);
-    int made = BuildNode(leafLo, leafHi, 0, int(leafLo.size()));
-    (void)made;
-    assert(size_t(made) == nodes_.size());
+    capsules_.clear();
+    root_ = kNone;
 }
 
-// Fills the subtree of `count` leaves from `first` in depth-first order from slot 0; returns the number
-// of nodes written.
-int SplineTree::BuildNode(const std::vector<DVec3>& leafLo, const std::vector<DVec3>& leafHi, int first,
-                          int count) {
-    struct Builder {
-        SplineTree& tree;
-        const std::vector<DVec3>& lo;
-        const std::vector<DVec3>& hi;
-        int cursor = 0;
-        int Make(int first, int count) {
-            const int index = cursor++;
-            Node node;
-            node.first = first;
-            node.count = count;
-            if (count == 1) {
-                for (int i = 0; i < 3; ++i) {
-                    node.lo[i] = Down(lo[size_t(first)][i]);
-                    node.hi[i] = Up(hi[size_t(first)][i]);
-                }
-            } else {
-                const int leftCount = count / 2;
-                const int left = Make(first, leftCount);
-                const int right = Make(first + leftCount, count - leftCount);
-                assert(left == index + 1 && right == index + 2 * leftCount);
-                const Node& l = tree.nodes_[size_t(left)];
-                const Node& r = tree.nodes_[size_t(right)];
-                for (int i = 0; i < 3; ++i) {
-                    node.lo[i] = std::min(l.lo[i], r.lo[i]);
-                    node.hi[i] = std::max(l.hi[i], r.hi[i]);
-                }
-            }
-            tree.nodes_[size_t(index)] = node;
-            return index;
+void SplineTree::Build(const std::vector<Leaf>& leaves) {
+    Clear();
+    if (leaves.empty()) return;
+    capsules_.reserve(leaves.size());
+    for (const Leaf& l : leaves) {
+        Capsule c;
+        double reach = 0.0;
+        for (int i = 0; i < 3; ++i) {
+            c.a[i] = float(l.a[i]);
+            c.b[i] = float(l.b[i]);
+            reach = std::max({reach, std::abs(l.a[i]), std::abs(l.b[i])});
         }
-    };
-    Builder b{*this, leafLo, leafHi};
-    b.Make(first, count);
-    return b.cursor;
+        // Rounding the chord's ends to floats moves it by up to an ulp of the largest coordinate.
+        c.radius = Up(l.radius + 4e-7 * reach + 1e-9);
+        capsules_.push_back(c);
+    }
+    nodes_.reserve(leaves.size() / 3 + 1);
+    root_ = BuildRange(leaves, 0, int(leaves.size()));
+}
+
+// The code of the subtree over `count` leaves from `first`: a leaf's ~index, or a node's index.
+int32_t SplineTree::BuildRange(const std::vector<Leaf>& leaves, int first, int count) {
+    if (count == 1) return ~int32_t(first);
+    const int32_t index = int32_t(nodes_.size());
+    nodes_.emplace_back();
+    int32_t child[4];
+    int cFirst[4], cCount[4];
+    const int parts = std::min(count, 4);
+    for (int i = 0, at = first; i < parts; ++i) {
+        cFirst[i] = at;
+        cCount[i] = count / parts + (i < count % parts ? 1 : 0);
+        at += cCount[i];
+    }
+    for (int i = 0; i < parts; ++i) child[i] = BuildRange(leaves, cFirst[i], cCount[i]);
+    Node& n = nodes_[size_t(index)];  // the children may have grown the vector
+    for (int i = 0; i < 4; ++i) {
+        if (i >= parts) {
+            for (int axis = 0; axis < 3; ++axis) {
+                n.lo[axis][i] = kInfF;
+                n.hi[axis][i] = -kInfF;
+            }
+            n.child[i] = kNone;
+            n.first[i] = std::numeric_limits<int32_t>::max();
+            n.last[i] = -1;
+            continue;
+        }
+        DVec3 lo = leaves[size_t(cFirst[i])].lo, hi = leaves[size_t(cFirst[i])].hi;
+        for (int k = cFirst[i] + 1; k < cFirst[i] + cCount[i]; ++k) {
+            lo = glm::min(lo, leaves[size_t(k)].lo);
+            hi = glm::max(hi, leaves[size_t(k)].hi);
+        }
+        for (int axis = 0; axis < 3; ++axis) {
+            n.lo[axis][i] = Down(lo[axis]);
+            n.hi[axis][i] = Up(hi[axis]);
+        }
+        n.child[i] = child[i];
+        n.first[i] = cFirst[i];
+        n.last[i] = cFirst[i] + cCount[i] - 1;
+    }
+    return index;
 }
 
 }  // namespace engine

@@ -1,13 +1,21 @@
 #pragma once
-// SplineTree: a bounding-box tree over the stretches of a spline, for nearest-point queries.
+// SplineTree: a bounding-volume tree over the stretches of a spline, for nearest-point queries.
 // A stretch is one sample interval (a piece of the spline divided by its sample rate); the leaves are
-// the stretches in curve order, and each node boxes a run of consecutive stretches, so a range of
-// percent is a range of leaves. A query walks the tree nearest box first and skips every box that is
-// farther than the best point found so far: the answer is the nearest point over the whole range,
-// whatever the shape of the curve, and on a track only the few boxes around the query point are opened.
+// the stretches in curve order and every node bounds a run of consecutive stretches, so a range of
+// percent is a range of leaves. A query walks the tree nearest bound first and skips every bound that
+// is farther than the best point found so far: the answer is the nearest point over the whole range,
+// whatever the shape of the curve, and on a track only the few bounds around the query are opened.
+// Each node holds the boxes of its four children side by side, so one visit measures all four; each
+// leaf also has a capsule (its chord, thickened by how far the curve strays from it), which is much
+// tighter than a box along a diagonal and spares most solves on the stretches beside the answer.
 // Built by the spline whenever its shape changes; owned by it.
 
+#include <algorithm>
+#include <cassert>
+#include <cmath>
+#include <iterator>
 #include <cstdint>
+#include <limits>
 #include <vector>
 
 #include "engine/spline/Cubic.h"
@@ -16,10 +24,14 @@ namespace engine {
 
 class SplineTree {
 public:
-    // `leafLo` / `leafHi`: the exact bounds of every stretch, in curve order.
-    void Build(const std::vector<DVec3>& leafLo, const std::vector<DVec3>& leafHi);
-    void Clear() { nodes_.clear(); }
-    int LeafCount() const { return nodes_.empty() ? 0 : nodes_[0].count; }
+    struct Leaf {
+        DVec3 lo, hi;     // exact bounds of the stretch
+        DVec3 a, b;       // its chord
+        double radius;    // no point of the stretch is farther than this from the chord
+    };
+    void Build(const std::vector<Leaf>& leaves);
+    void Clear();
+    int LeafCount() const { return int(capsules_.size()); }
 
     // Visits the leaves first .. last (inclusive) that can still hold a point nearer than `bestSq`.
     // `leaf(index, bestSq)` solves one stretch and lowers `bestSq` when it finds a nearer point.
@@ -27,58 +39,96 @@ public:
     void Search(const DVec3& q, int first, int last, double& bestSq, LeafFn&& leaf) const;
 
 private:
-    // Boxes are kept as floats rounded outwards, so they still enclose the curve.
-    struct Node {
-        float lo[3], hi[3];
-        int32_t first, count;  // the run of leaves under the node
-    };
-    int BuildNode(const std::vector<DVec3>& leafLo, const std::vector<DVec3>& leafHi, int first, int count);
-    static double DistSq(const Node& n, const DVec3& q) {
-        double s = 0.0;
-        for (int i = 0; i < 3; ++i) {
-            const double v = q[i] < n.lo[i] ? n.lo[i] - q[i] : (q[i] > n.hi[i] ? q[i] - n.hi[i] : 0.0);
-            s += v * v;
-        }
-        return s;
-    }
+    // Bounds are floats, rounded outwards, so they still enclose the curve; distances measured from
+    // them are shrunk by a hair before they prune, to stay below the true distance after rounding.
+    static constexpr float kShrink = 1.0f - 1e-5f;
+    static constexpr int32_t kNone = std::numeric_limits<int32_t>::min();
 
-    // Depth-first order: a node's left child follows it; its right child follows the left subtree,
-    // which holds 2 * leftCount - 1 nodes.
+    // Four lanes, one per child. Vector extensions of GCC and Clang: SIMD where the target has it,
+    // plain code where it does not.
+    typedef float F4 __attribute__((vector_size(16)));
+    typedef int32_t I4 __attribute__((vector_size(16)));
+    struct Node {
+        F4 lo[3], hi[3];  // child boxes by axis
+        I4 child;         // >= 0: a node; < 0 and not kNone: leaf ~child
+        I4 first, last;   // the run of leaves under each child
+    };
+    struct Capsule {
+        float a[3], b[3];
+        float radius;
+    };
+    int32_t BuildRange(const std::vector<Leaf>& leaves, int first, int count);
+    static float UpperFloat(double v);
+    double CapsuleDistSq(int leaf, const DVec3& q) const;
+
     std::vector<Node> nodes_;
+    std::vector<Capsule> capsules_;
+    int32_t root_ = kNone;
 };
+
+inline double SplineTree::CapsuleDistSq(int leaf, const DVec3& q) const {
+    const Capsule& c = capsules_[size_t(leaf)];
+    const DVec3 a(c.a[0], c.a[1], c.a[2]), b(c.b[0], c.b[1], c.b[2]);
+    const DVec3 ab = b - a, aq = q - a;
+    const double len = glm::dot(ab, ab);
+    const double t = len > 0.0 ? std::clamp(glm::dot(aq, ab) / len, 0.0, 1.0) : 0.0;
+    const double d = std::max(glm::length(aq - t * ab) - double(c.radius), 0.0);
+    return d * d;
+}
+
+// The best distance as a float no smaller than it, so that pruning by it never drops a nearer point.
+inline float SplineTree::UpperFloat(double v) {
+    const float f = float(v);
+    return double(f) < v ? std::nextafter(f, std::numeric_limits<float>::infinity()) : f;
+}
 
 template <class LeafFn>
 void SplineTree::Search(const DVec3& q, int first, int last, double& bestSq, LeafFn&& leaf) const {
-    if (nodes_.empty() || first > last) return;
+    if (root_ == kNone || first > last) return;
     struct Entry {
-        int node;
-        double distSq;
+        float distSq;
+        int32_t code;
     };
-    Entry stack[64];
+    Entry stack[128];
     int top = 0;
-    stack[top++] = {0, DistSq(nodes_[0], q)};
+    const float qf[3] = {float(q.x), float(q.y), float(q.z)};
+    float best = UpperFloat(bestSq);
+    stack[top++] = {0.0f, root_};
     while (top > 0) {
         const Entry e = stack[--top];
-        if (e.distSq >= bestSq) continue;
-        const Node& n = nodes_[size_t(e.node)];
-        if (n.first > last || n.first + n.count - 1 < first) continue;
-        if (n.count == 1) {
-            leaf(int(n.first), bestSq);
+        if (e.distSq >= best) continue;
+        if (e.code < 0) {
+            const int index = ~e.code;
+            if (CapsuleDistSq(index, q) >= bestSq) continue;
+            leaf(index, bestSq);
+            best = UpperFloat(bestSq);
             continue;
         }
-        const int leftCount = n.count / 2;
-        const int left = e.node + 1;
-        const int right = e.node + 2 * leftCount;
-        const double dl = DistSq(nodes_[size_t(left)], q);
-        const double dr = DistSq(nodes_[size_t(right)], q);
-        // Push the farther child first so the nearer one is opened next.
-        if (dl <= dr) {
-            if (dr < bestSq) stack[top++] = {right, dr};
-            if (dl < bestSq) stack[top++] = {left, dl};
-        } else {
-            if (dl < bestSq) stack[top++] = {left, dl};
-            if (dr < bestSq) stack[top++] = {right, dr};
+        const Node& n = nodes_[size_t(e.code)];
+        // The four boxes at once, without branches.
+        const F4 zero = {0.0f, 0.0f, 0.0f, 0.0f};
+        F4 d = zero;
+        for (int axis = 0; axis < 3; ++axis) {
+            const F4 below = n.lo[axis] - qf[axis], above = qf[axis] - n.hi[axis];
+            F4 v = below > above ? below : above;
+            v = v > zero ? v : zero;
+            d += v * v;
         }
+        const I4 outside = (n.last < first) | (n.first > last);
+        d = outside ? zero + std::numeric_limits<float>::infinity() : d * kShrink;
+        // Push the children nearer than the best, farthest first so the nearest is opened next: a
+        // child's slot follows from its rank among the four, without a sort.
+        const I4 lane = {0, 1, 2, 3};
+        I4 rank = {0, 0, 0, 0};
+        for (int j = 0; j < 4; ++j) rank -= (d[j] < d) | ((d == d[j]) & (lane > j));
+        const I4 near = d < best;
+        const int valid = -(near[0] + near[1] + near[2] + near[3]);
+        for (int i = 0; i < 4; ++i) {
+            const int slot = rank[i] < valid ? top + valid - 1 - rank[i] : top + 4;
+            stack[slot] = {d[i], n.child[i]};
+        }
+        top += valid;
+        assert(top + 5 <= int(std::size(stack)) && "spline tree deeper than its search stack");
     }
 }
 
