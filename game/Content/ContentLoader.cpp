@@ -59,24 +59,24 @@ CarPropertyModifier ReadModifier(const JsonReader& r) {
     return m;
 }
 
-SplinePoint ReadPoint(const JsonReader& r) {
+engine::SplinePoint ReadPoint(const JsonReader& r) {
     r.AllowOnly({"position", "size"});
-    SplinePoint p;
-    p.Position = r.Field("position").AsVec3();
+    engine::SplinePoint p;
+    p.position = r.Field("position").AsVec3();
     const JsonReader size = r.Field("size");
-    p.Size = size.Above(size.AsFloat(), 0.0f);
+    p.size = size.Above(size.AsFloat(), 0.0f);
     return p;
 }
 
-std::vector<SplinePoint> ReadPoints(const JsonReader& list, std::size_t minimum, bool closed) {
+std::vector<engine::SplinePoint> ReadPoints(const JsonReader& list, std::size_t minimum, bool closed) {
     list.RequireSizeAtLeast(minimum, "points");
-    std::vector<SplinePoint> points;
+    std::vector<engine::SplinePoint> points;
     for (const JsonReader& item : list.Items()) points.push_back(ReadPoint(item));
     const std::size_t n = points.size();
     for (std::size_t i = 0; i < n; ++i) {
         if (i == 0 && !closed) continue;
         const std::size_t prev = (i + n - 1) % n;
-        if (glm::distance(points[i].Position, points[prev].Position) < kMinPointSpacing)
+        if (glm::distance(points[i].position, points[prev].position) < kMinPointSpacing)
             list.Item(i).Field("position").Fail("lies on point " + std::to_string(prev) +
                                                 ": a point authored twice");
     }

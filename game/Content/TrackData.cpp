@@ -34,4 +34,19 @@ std::vector<Box> TrackData::BarrierBoxes() const {
     return boxes;
 }
 
+namespace {
+std::shared_ptr<engine::Spline> MakeSpline(const std::vector<engine::SplinePoint>& points, bool closed) {
+    auto spline = std::make_shared<engine::Spline>(engine::SplineType::PassThrough);
+    spline->SetPoints(points);
+    spline->SetClosed(closed);
+    return spline;
+}
+}  // namespace
+
+std::shared_ptr<engine::Spline> TrackData::MakeTrackSpline() const { return MakeSpline(CentreLine, true); }
+
+std::shared_ptr<engine::Spline> TrackData::MakePitLaneSpline() const { return MakeSpline(PitLane, false); }
+
+std::shared_ptr<engine::Spline> PitBoxData::MakeBoxSpline() const { return MakeSpline(BoxSpline, false); }
+
 }  // namespace Content

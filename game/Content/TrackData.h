@@ -12,14 +12,9 @@
 #include <vector>
 
 #include "engine/core/Math.h"
+#include "engine/spline/Spline.h"
 
 namespace Content {
-
-// A control point of a spline through its points: a position and the width of the road there.
-struct SplinePoint {
-    engine::Vec3 Position{0.0f};
-    float Size = 1.0f;
-};
 
 // A position with a heading, for the grid slots and the pit boxes' stopping places.
 struct Pose {
@@ -47,13 +42,16 @@ struct TriggerVolume {
 struct PitBoxData {
     // From the pit lane into the box, through the stopping place, and back to the pit lane. Its first
     // point lies on the pit lane just after the trigger; its last on the pit lane further down.
-    std::vector<SplinePoint> BoxSpline;
+    std::vector<engine::SplinePoint> BoxSpline;
     // The index of the box-spline point at which the car stops; never the first or the last.
     int StopPoint = 1;
     // Where and how the car stands during the service; at height 0.
     Pose Stop;
     // On the pit lane, just before the box spline starts; tagged "PitBox".
     TriggerVolume Trigger;
+
+    // A new open spline through BoxSpline; the stopping place is at its GetPointPercent(StopPoint).
+    std::shared_ptr<engine::Spline> MakeBoxSpline() const;
 };
 
 // A barrier wall along a polyline: one collider per segment, outside the road.
@@ -69,11 +67,13 @@ struct TrackData {
     // Shown to the player.
     std::string DisplayName;
 
-    // The closed centre line, driven in point order; at least 4 points. Size is the full road width.
-    std::vector<SplinePoint> CentreLine;
+    // The closed centre line, driven in point order; at least 4 points. A point's size is the full road
+    // width there (a racing line keeps within 0.4 of it either side of the centre).
+    std::vector<engine::SplinePoint> CentreLine;
     // The open pit-lane line from the pit entry to where it rejoins the track.
-    std::vector<SplinePoint> PitLane;
-    // The finish line's percent on the centre-line spline; away from the seam at 0 / 1.
+    std::vector<engine::SplinePoint> PitLane;
+    // The finish line's percent on the centre-line spline (the track spline's own percent, as a
+    // positioner holds it); away from the seam at 0 / 1.
     float FinishPercent = 0.5f;
     // Grid slots, pole position first, behind the finish line.
     std::vector<Pose> Grid;
@@ -91,6 +91,11 @@ struct TrackData {
 
     // One box per barrier segment, standing on the ground, centred on the segment.
     std::vector<Box> BarrierBoxes() const;
+
+    // New splines for a race (each race owns its own): the closed centre line and the open pit lane,
+    // both through their points, at the default sample rate.
+    std::shared_ptr<engine::Spline> MakeTrackSpline() const;
+    std::shared_ptr<engine::Spline> MakePitLaneSpline() const;
 };
 
 using TrackRef = std::shared_ptr<const TrackData>;
