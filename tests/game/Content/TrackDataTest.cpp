@@ -12,7 +12,8 @@ TEST(TrackData, PoseForwardFollowsItsRotation) {
         const Vec3 byRotation = p.Rotation() * Vec3(0, 0, 1);
         EXPECT_NEAR(glm::distance(byRotation, p.Forward()), 0.0f, 1e-5f) << yaw;
     }
-    EXPECT_NEAR(Pose{Vec3(0.0f), 90.0f}.Forward().x, 1.0f, 1e-6f) << "positive yaw turns towards +X";
+    const Pose right{Vec3(0.0f), 90.0f};
+    EXPECT_NEAR(right.Forward().x, 1.0f, 1e-6f) << "positive yaw turns towards +X";
 }
 
 TEST(TrackData, OneBarrierBoxPerSegmentStandingOnTheGround) {
@@ -133,7 +134,8 @@ TEST_P(ShippedTrack, BarriersStayOffTheRoad) {
     ASSERT_GT(boxes.size(), 20u);
     for (std::size_t k = 0; k < boxes.size(); ++k) {
         const Content::Box& b = boxes[k];
-        const Vec3 along = Pose{Vec3(0.0f), b.Yaw}.Forward() * (b.Size.z / 2.0f);
+        const Pose heading{Vec3(0.0f), b.Yaw};
+        const Vec3 along = heading.Forward() * (b.Size.z / 2.0f);
         for (float t : {-1.0f, -0.5f, 0.0f, 0.5f, 1.0f}) {
             const Vec3 p = (b.Center + along * t) * Vec3(1, 0, 1);
             engine::SplineSample at;
