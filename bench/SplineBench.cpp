@@ -24,7 +24,8 @@ std::vector<SplinePoint> LinePoints() {
     for (int i = 0; i < kPoints; ++i) {
         const double a = 2.0 * std::numbers::pi * i / kPoints;
         const double r = 400.0 + 150.0 * std::sin(3.0 * a) + 60.0 * std::sin(7.0 * a + 1.0);
-        pts.emplace_back(Vec3(float(r * std::cos(a)), float(3.0 * std::sin(5.0 * a)), float(r * std::sin(a))));
+        pts.emplace_back(
+            Vec3(float(r * std::cos(a)), float(3.0 * std::sin(5.0 * a)), float(r * std::sin(a))));
     }
     return pts;
 }
@@ -46,7 +47,8 @@ const std::vector<Vec3>& Queries() {
         std::vector<Vec3> q;
         for (int i = 0; i < 1024; ++i) {
             const SplineSample s = Line().Evaluate(Random::Value());
-            q.push_back(s.position + s.right * Random::Range(-12.0f, 12.0f) + s.up * Random::Range(0.0f, 1.0f));
+            q.push_back(s.position + s.right * Random::Range(-12.0f, 12.0f) +
+                        s.up * Random::Range(0.0f, 1.0f));
         }
         return q;
     }();

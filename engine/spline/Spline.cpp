@@ -17,7 +17,9 @@ double Finite(double percent) {
     return std::isfinite(percent) ? percent : 0.0;
 }
 
-Vec3 ToVec3(const DVec3& v) { return Vec3(float(v.x), float(v.y), float(v.z)); }
+Vec3 ToVec3(const DVec3& v) {
+    return Vec3(float(v.x), float(v.y), float(v.z));
+}
 
 }  // namespace
 
@@ -133,8 +135,8 @@ void Spline::Rebuild() {
                 pieces_.push_back(Cubic::BSpline(p0, p1, p2, p3));
                 const double s0 = ControlSize(k - 1), s1 = ControlSize(k), s2 = ControlSize(k + 1),
                              s3 = ControlSize(k + 2);
-                sizes_.push_back(Cubic1{(s0 + 4.0 * s1 + s2) / 6.0, (s2 - s0) / 2.0, (s0 - 2.0 * s1 + s2) / 2.0,
-                                        (-s0 + 3.0 * s1 - 3.0 * s2 + s3) / 6.0});
+                sizes_.push_back(Cubic1{(s0 + 4.0 * s1 + s2) / 6.0, (s2 - s0) / 2.0,
+                                        (s0 - 2.0 * s1 + s2) / 2.0, (-s0 + 3.0 * s1 - 3.0 * s2 + s3) / 6.0});
             } else {
                 pieces_.push_back(Cubic::CentripetalCatmullRom(p0, p1, p2, p3));
                 // Smoothstep between the two point sizes: smooth, and never outside them.

@@ -23,7 +23,9 @@ bool SplineFollower::IsFollowing() const {
     return follow_ && followSpeed_ != 0.0f && spline_ && spline_->PointCount() > 0 && IsActiveAndEnabled();
 }
 
-SplineSample SplineFollower::CurrentSample() const { return spline_ ? spline_->Evaluate(percent_) : SplineSample{}; }
+SplineSample SplineFollower::CurrentSample() const {
+    return spline_ ? spline_->Evaluate(percent_) : SplineSample{};
+}
 
 void SplineFollower::RebuildImmediate() {
     if (spline_ && spline_->PointCount() > 0) Apply(*spline_);

@@ -78,8 +78,8 @@ private:
     bool applyRotation_ = true;
 
     double percent_ = 0.0;
-    bool arrived_ = false;   // at the end of an open spline, and the arrival was raised
-    uint64_t route_ = 0;     // changes with every jump, so events of an old route are dropped
+    bool arrived_ = false;  // at the end of an open spline, and the arrival was raised
+    uint64_t route_ = 0;    // changes with every jump, so events of an old route are dropped
     Subject<double> onEndReached_;
 };
 

@@ -13,8 +13,8 @@
 #include <algorithm>
 #include <cassert>
 #include <cmath>
-#include <iterator>
 #include <cstdint>
+#include <iterator>
 #include <limits>
 #include <vector>
 
@@ -25,9 +25,9 @@ namespace engine {
 class SplineTree {
 public:
     struct Leaf {
-        DVec3 lo, hi;     // exact bounds of the stretch
-        DVec3 a, b;       // its chord
-        double radius;    // no point of the stretch is farther than this from the chord
+        DVec3 lo, hi;   // exact bounds of the stretch
+        DVec3 a, b;     // its chord
+        double radius;  // no point of the stretch is farther than this from the chord
     };
     void Build(const std::vector<Leaf>& leaves);
     void Clear();

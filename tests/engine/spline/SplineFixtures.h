@@ -30,10 +30,10 @@ inline std::vector<SplinePoint> CirclePoints(int count, float radius) {
 // hairpin whose two legs run 6 units apart for 50 units, then a return along the bottom. Sizes vary.
 inline std::vector<SplinePoint> HairpinTrackPoints() {
     const float xy[][2] = {
-        {0, 0},     {0, 40},    {0, 80},    {8, 108},   {30, 120},  {52, 110},  {60, 90},  // straight, bend
-        {60, 70},   {60, 50},   {61, 42},   {63, 39.5f}, {65, 42},  {66, 50},   {66, 70},  // hairpin
-        {66, 90},   {74, 112},  {96, 118},  {112, 100}, {114, 60},  {108, 20},  {90, -6},  // far side
-        {60, -14},  {30, -14},  {8, -10},                                                  // return
+        {0, 0},    {0, 40},   {0, 80},   {8, 108},    {30, 120}, {52, 110}, {60, 90},  // straight, bend
+        {60, 70},  {60, 50},  {61, 42},  {63, 39.5f}, {65, 42},  {66, 50},  {66, 70},  // hairpin
+        {66, 90},  {74, 112}, {96, 118}, {112, 100},  {114, 60}, {108, 20}, {90, -6},  // far side
+        {60, -14}, {30, -14}, {8, -10},                                                // return
     };
     std::vector<SplinePoint> pts;
     int i = 0;
@@ -41,7 +41,8 @@ inline std::vector<SplinePoint> HairpinTrackPoints() {
     return pts;
 }
 
-inline std::shared_ptr<Spline> Make(SplineType type, std::vector<SplinePoint> pts, bool closed, int rate = 10) {
+inline std::shared_ptr<Spline> Make(SplineType type, std::vector<SplinePoint> pts, bool closed,
+                                    int rate = 10) {
     auto s = std::make_shared<Spline>(type, rate);
     s->SetPoints(std::move(pts));
     s->SetClosed(closed);
@@ -57,8 +58,7 @@ inline double DistSq(const Vec3& a, const Vec3& b) {
 // scanned point. Slow; only for checking.
 class ReferenceProjector {
 public:
-    ReferenceProjector(const Spline& s, double from = 0.0, double to = 1.0, int scan = 4000)
-        : s_(s) {
+    ReferenceProjector(const Spline& s, double from = 0.0, double to = 1.0, int scan = 4000) : s_(s) {
         for (int i = 0; i <= scan; ++i) {
             const double p = from + (to - from) * i / scan;
             table_.push_back({p, s.EvaluatePosition(p)});

@@ -160,9 +160,9 @@ TEST_F(FollowerTest, HandlersChangedDuringTheEventTakeEffectAfterIt) {
 // The pit hand-over: an end handler that moves the follower onto another spline at a projected
 // percent and listens for that spline's end.
 TEST_F(FollowerTest, EndHandlerCanHandTheFollowerToAnotherSpline) {
-    auto box = Make(SplineType::PassThrough, {SplinePoint(Vec3(0, 0, 0)), SplinePoint(Vec3(5, 0, 5)),
-                                              SplinePoint(Vec3(0, 0, 10))},
-                    false);
+    auto box =
+        Make(SplineType::PassThrough,
+             {SplinePoint(Vec3(0, 0, 0)), SplinePoint(Vec3(5, 0, 5)), SplinePoint(Vec3(0, 0, 10))}, false);
     auto lane = Lane();
     Use(box, 20.0f, 0.0);
     Recorder<double> laneEnd;

@@ -28,8 +28,8 @@ std::vector<Fixture> Fixtures() {
 
 // The projection is as near as the reference, and lands on the same point unless two points of the
 // curve are equally near.
-void ExpectMatches(const Spline& s, const ReferenceProjector& reference, const Vec3& q, const std::string& what,
-                   double from = 0.0, double to = 1.0) {
+void ExpectMatches(const Spline& s, const ReferenceProjector& reference, const Vec3& q,
+                   const std::string& what, double from = 0.0, double to = 1.0) {
     const double fast = s.Project(q, from, to);
     const double ref = reference.Project(q);
     const double dFast = std::sqrt(DistSq(s.EvaluatePosition(fast), q));
@@ -57,8 +57,9 @@ TEST(SplineProject, FindsTheNearestPointBesideEveryPartOfTheCurve) {
             const SplineSample at = s.Evaluate(p);
             for (float side : {-8.5f, -2.9f, 0.0f, 4.0f}) {
                 const Vec3 q = at.position + at.right * side + at.up * 0.5f;
-                ExpectMatches(s, reference, q,
-                              std::string(f.name) + " p=" + std::to_string(p) + " side=" + std::to_string(side));
+                ExpectMatches(
+                    s, reference, q,
+                    std::string(f.name) + " p=" + std::to_string(p) + " side=" + std::to_string(side));
             }
         }
     }
@@ -79,7 +80,7 @@ TEST(SplineProject, PointsOnTheCurveProjectToThemselves) {
 // leg is the one the point was made beside.
 TEST(SplineProject, HairpinLegsNeverSwap) {
     auto s = Make(SplineType::BSpline, HairpinTrackPoints(), true);
-    const double inLeg = s->GetPointPercent(8);   // (60, 50): the inbound leg
+    const double inLeg = s->GetPointPercent(8);    // (60, 50): the inbound leg
     const double outLeg = s->GetPointPercent(12);  // (66, 50): the outbound leg
     const SplineSample a = s->Evaluate(inLeg), b = s->Evaluate(outLeg);
     const float gap = glm::distance(a.position, b.position);

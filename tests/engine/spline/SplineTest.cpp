@@ -177,7 +177,8 @@ TEST(SplineEvaluate, SizeStaysWithinItsNeighbours) {
     for (int k = 0; k <= 500; ++k) {
         const double p = k / 500.0;
         const int piece = std::min(int(p * 5), 4);
-        const float lo = std::min(sizes[piece], sizes[piece + 1]), hi = std::max(sizes[piece], sizes[piece + 1]);
+        const float lo = std::min(sizes[piece], sizes[piece + 1]),
+                    hi = std::max(sizes[piece], sizes[piece + 1]);
         const float size = s.Evaluate(p).size;
         EXPECT_GE(size, lo - 1e-4f) << p;
         EXPECT_LE(size, hi + 1e-4f) << p;
@@ -221,8 +222,8 @@ TEST(SplineLength, MatchesAFineNumericalReference) {
 TEST(SplineLength, RangesThroughTheSeamAndBackwards) {
     auto loop = Make(SplineType::BSpline, HairpinTrackPoints(), true);
     const float total = loop->CalculateLength();
-    EXPECT_NEAR(loop->CalculateLength(0.8, 0.2), loop->CalculateLength(0.8, 1.0) + loop->CalculateLength(0.0, 0.2),
-                1e-3f);
+    EXPECT_NEAR(loop->CalculateLength(0.8, 0.2),
+                loop->CalculateLength(0.8, 1.0) + loop->CalculateLength(0.0, 0.2), 1e-3f);
     EXPECT_NEAR(loop->CalculateLength(0.8, 0.2) + loop->CalculateLength(0.2, 0.8), total, 1e-3f);
     EXPECT_FLOAT_EQ(loop->CalculateLength(0.3, 0.3), 0.0f);
 
@@ -241,8 +242,8 @@ TEST(SplineLength, DistanceAndPercentConvertBothWays) {
     const double total = loop->Length();
     EXPECT_NEAR(loop->PercentAtDistance(total * 0.5), loop->PercentAtDistance(total * 2.5), 1e-10);
     EXPECT_NEAR(loop->PercentAtDistance(-total * 0.25), loop->PercentAtDistance(total * 0.75), 1e-10);
-    EXPECT_NEAR(loop->Travel(0.9, total * 0.2), loop->PercentAtDistance(loop->DistanceAtPercent(0.9) + total * 0.2),
-                1e-12);
+    EXPECT_NEAR(loop->Travel(0.9, total * 0.2),
+                loop->PercentAtDistance(loop->DistanceAtPercent(0.9) + total * 0.2), 1e-12);
     EXPECT_LT(loop->Travel(0.9, total * 0.2), 0.9);  // went through the seam
 
     auto lane = Make(SplineType::PassThrough, HairpinTrackPoints(), false);
