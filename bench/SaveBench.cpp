@@ -43,7 +43,8 @@ static void BM_SavableChangeToDurableFile(benchmark::State& state) {
     BenchDir dir;
     engine::Scene scene;
     Profile profile;
-    for (int i = 0; i < 20; ++i) Vorlo::Data::VorloDataManager::Instance().SetBool("race_" + std::to_string(i) + "_unlocked", i < 3);
+    for (int i = 0; i < 20; ++i)
+        Vorlo::Data::VorloDataManager::Instance().SetBool("race_" + std::to_string(i) + "_unlocked", i < 3);
     int money = 0;
     for (auto _ : state) profile.Money.SetValue(++money);
     state.SetLabel("profile + 20 unlock flags");

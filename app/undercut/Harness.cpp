@@ -41,9 +41,13 @@ std::string ActionOf(const Json& step) {
     return found;
 }
 
-bool IsNonNegativeNumber(const Json& j) { return j.is_number() && std::isfinite(j.get<double>()) && j.get<double>() >= 0; }
+bool IsNonNegativeNumber(const Json& j) {
+    return j.is_number() && std::isfinite(j.get<double>()) && j.get<double>() >= 0;
+}
 
-bool NonEmptyString(const Json& j) { return j.is_string() && !j.get_ref<const std::string&>().empty(); }
+bool NonEmptyString(const Json& j) {
+    return j.is_string() && !j.get_ref<const std::string&>().empty();
+}
 
 // One log line on one line: line breaks inside a message are written as \n.
 std::string OneLine(const engine::LogLine& line) {
@@ -53,9 +57,12 @@ std::string OneLine(const engine::LogLine& line) {
     text += engine::Log::LevelName(line.level);
     text += "] ";
     for (char c : line.text) {
-        if (c == '\n') text += "\\n";
-        else if (c == '\r') text += "\\r";
-        else text += c;
+        if (c == '\n')
+            text += "\\n";
+        else if (c == '\r')
+            text += "\\r";
+        else
+            text += c;
     }
     return text;
 }
@@ -77,11 +84,17 @@ Harness::Harness(engine::Scene& scene, float frameTime) : _scene(scene), _frameT
     _sink = engine::Log::AddSink([this](const engine::LogLine& l) { _log.push_back(l.text); });
 }
 
-Harness::~Harness() { engine::Log::RemoveSink(_sink); }
+Harness::~Harness() {
+    engine::Log::RemoveSink(_sink);
+}
 
-void Harness::SetScreenshotter(Screenshotter shot) { ScreenshotHook() = std::move(shot); }
+void Harness::SetScreenshotter(Screenshotter shot) {
+    ScreenshotHook() = std::move(shot);
+}
 
-void Harness::Frame() { _scene.Step(_frameTime); }
+void Harness::Frame() {
+    _scene.Step(_frameTime);
+}
 
 void Harness::RunFrames(int frames) {
     for (int i = 0; i < frames; ++i) Frame();
@@ -125,7 +138,8 @@ bool Harness::CheckCondition(const std::string& condition, std::string& why) con
             return true;
         }
     }
-    why = "unknown condition \"" + condition + "\" (expected text:T, widget:PATH or log:T, optionally after \"not \")";
+    why = "unknown condition \"" + condition +
+          "\" (expected text:T, widget:PATH or log:T, optionally after \"not \")";
     return false;
 }
 
@@ -189,7 +203,8 @@ bool Harness::CheckStep(const Json& step, std::string& why) const {
             why = "until needs a condition";
             return false;
         }
-        if (step.contains("timeout") && (!IsNonNegativeNumber(step["timeout"]) || step["timeout"].get<double>() <= 0)) {
+        if (step.contains("timeout") &&
+            (!IsNonNegativeNumber(step["timeout"]) || step["timeout"].get<double>() <= 0)) {
             why = "timeout needs a number of seconds above 0";
             return false;
         }
@@ -217,7 +232,8 @@ bool Harness::RunStep(const Json& step, std::string& why) {
             return false;
         }
         if (!match->reachable) {
-            why = "\"" + match->widget.path + "\" is covered: a tap at its centre would land on something else";
+            why =
+                "\"" + match->widget.path + "\" is covered: a tap at its centre would land on something else";
             return false;
         }
         engine::ui::TapAt(_scene, match->center);
@@ -335,8 +351,10 @@ int Run(const Options& options, std::ostream& out, std::ostream& err) {
             *logFile << text << '\n';
             logFile->flush();
         }
-        if (demo) out << text << '\n';
-        else if (line.level == engine::LogLevel::Error) err << text << '\n';
+        if (demo)
+            out << text << '\n';
+        else if (line.level == engine::LogLevel::Error)
+            err << text << '\n';
     });
 
     int status = 0;
@@ -354,8 +372,10 @@ int Run(const Options& options, std::ostream& out, std::ostream& err) {
 
         std::string error;
         bool ok = true;
-        if (!options.scriptPath.empty()) ok = harness.RunScriptFile(options.scriptPath, error);
-        else if (demo) ok = harness.RunScript(DemoScript(), error);
+        if (!options.scriptPath.empty())
+            ok = harness.RunScriptFile(options.scriptPath, error);
+        else if (demo)
+            ok = harness.RunScript(DemoScript(), error);
         if (!ok) {
             err << "undercut: " << error << '\n';
             status = 1;
@@ -368,7 +388,8 @@ int Run(const Options& options, std::ostream& out, std::ostream& err) {
             out << "--- save file " << session.SavePath() << "\n"
                 << Vorlo::Data::VorloDataManager::Instance().GetRawData() << "\n--- visible widgets\n";
             for (const auto& w : Harness::DumpUi(session.scene()))
-                out << "  " << w["path"].get<std::string>() << " \"" << w["text"].get<std::string>() << "\"\n";
+                out << "  " << w["path"].get<std::string>() << " \"" << w["text"].get<std::string>()
+                    << "\"\n";
         }
     }
 

@@ -35,7 +35,8 @@ using Json = nlohmann::ordered_json;
 class Harness {
 public:
     // Writes the current frame to `path`; false with `error` set when it could not.
-    using Screenshotter = std::function<bool(engine::Scene& scene, const std::string& path, std::string& error)>;
+    using Screenshotter =
+        std::function<bool(engine::Scene& scene, const std::string& path, std::string& error)>;
 
     Harness(engine::Scene& scene, float frameTime);
     ~Harness();

@@ -29,7 +29,9 @@ void GameCore::Awake() {
     }
 }
 
-Vorlo::Services::IAnalyticsService* GameCore::Analytics() const { return _analyticsComponent ? _analytics : nullptr; }
+Vorlo::Services::IAnalyticsService* GameCore::Analytics() const {
+    return _analyticsComponent ? _analytics : nullptr;
+}
 
 void GameCore::Start() {
     if (Profile().TutorialPlayed.Value()) return;
@@ -45,8 +47,10 @@ void GameCore::ShowGarage(bool shown) {
 
 void GameCore::LoadTutorial() {
     ShowGarage(false);
-    if (_tutorial) _currentRace = engine::Ptr<engine::GameObject>(&scene().Instantiate(_tutorial));
-    else engine::Log::Error("GameCore has no tutorial race template; the tutorial is skipped.");
+    if (_tutorial)
+        _currentRace = engine::Ptr<engine::GameObject>(&scene().Instantiate(_tutorial));
+    else
+        engine::Log::Error("GameCore has no tutorial race template; the tutorial is skipped.");
     if (auto* a = Analytics()) a->LevelStarted(true, 0);
 }
 

@@ -20,8 +20,8 @@
 class GameCore : public Vorlo::Utility::GenericSingleton<GameCore> {
 public:
     // --- Authored: set by the scene's builder.
-    engine::Template _tutorial;                   // the tutorial race
-    std::vector<engine::Template> _racePrefabs;   // the races, in the order of the garage's race list
+    engine::Template _tutorial;                     // the tutorial race
+    std::vector<engine::Template> _racePrefabs;     // the races, in the order of the garage's race list
     engine::Ptr<engine::GameObject> _garage;        // the garage set shown between races
     engine::Ptr<engine::GameObject> _garageCanvas;  // the garage's interface
 

@@ -9,11 +9,13 @@ void GameView::SetOverlayAlpha(float a) {
 
 void GameView::Overlay(float duration) {
     _fade.Kill();
-    _fade = engine::Tweens::To([this] { return _overlayAlpha; }, [this](const float& a) { SetOverlayAlpha(a); }, 0.0f,
-                               duration)
+    _fade = engine::Tweens::To([this] { return _overlayAlpha; },
+                               [this](const float& a) { SetOverlayAlpha(a); }, 0.0f, duration)
                 .From(1.0f)
                 .SetEase(engine::Ease::InExpo)
                 .SetTarget(*this);
 }
 
-void GameView::OnDestroy() { _fade.Kill(); }
+void GameView::OnDestroy() {
+    _fade.Kill();
+}

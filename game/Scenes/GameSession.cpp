@@ -20,8 +20,8 @@ GameSession::GameSession(const GameSessionOptions& options) {
     std::error_code ec;
     std::filesystem::create_directories(engine::Application::PersistentDataPath(), ec);
     if (ec)
-        engine::Log::Error("Could not make the data directory \"" + engine::Application::PersistentDataPath() +
-                           "\": " + ec.message());
+        engine::Log::Error("Could not make the data directory \"" +
+                           engine::Application::PersistentDataPath() + "\": " + ec.message());
 
     _scene = std::make_unique<engine::Scene>();
     _scene->Instantiate(MainScene(options.scene));
@@ -29,6 +29,8 @@ GameSession::GameSession(const GameSessionOptions& options) {
 
 GameSession::~GameSession() = default;
 
-std::string GameSession::SavePath() const { return Vorlo::Data::VorloDataManager::Instance().SavePath(); }
+std::string GameSession::SavePath() const {
+    return Vorlo::Data::VorloDataManager::Instance().SavePath();
+}
 
 }  // namespace Scenes

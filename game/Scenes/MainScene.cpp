@@ -45,8 +45,8 @@ ui::Text& MakeLabel(engine::GameObject& parent, const std::string& name, const s
     return label;
 }
 
-ui::Button& MakeButton(engine::GameObject& parent, const std::string& name, const std::string& text, Vec2 anchor,
-                       Vec2 pos, Vec2 size) {
+ui::Button& MakeButton(engine::GameObject& parent, const std::string& name, const std::string& text,
+                       Vec2 anchor, Vec2 pos, Vec2 size) {
     ui::RectTransform& rect = ui::CreateUiObject(parent, name);
     rect.SetAnchor(anchor);
     rect.SetAnchoredPosition(pos);
@@ -64,7 +64,8 @@ ui::Button& MakeButton(engine::GameObject& parent, const std::string& name, cons
 engine::Template PlaceholderRaceTemplate(const std::string& title, float seconds, bool isTutorial) {
     return {title, [=](engine::Scene& scene) -> engine::GameObject& {
                 engine::GameObject& root = MakeCanvas(scene, title, kRaceOrder);
-                MakeLabel(root, "Title", title, Vec2(0.5f, 1.0f), Vec2(0.0f, -80.0f), Vec2(1200.0f, 120.0f), 72.0f)
+                MakeLabel(root, "Title", title, Vec2(0.5f, 1.0f), Vec2(0.0f, -80.0f), Vec2(1200.0f, 120.0f),
+                          72.0f)
                     .SetBold(true);
                 auto& race = root.AddComponent<PlaceholderRace>();
                 race.Title = title;
@@ -82,11 +83,12 @@ engine::Template MainScene(MainSceneSettings settings) {
                 engine::GameObject& garage = scene.CreateGameObject("Garage");
 
                 engine::GameObject& garageCanvas = MakeCanvas(scene, "GarageCanvas", kGarageOrder);
-                MakeLabel(garageCanvas, "Title", "GARAGE", Vec2(0.5f, 1.0f), Vec2(0.0f, -60.0f), Vec2(900.0f, 120.0f),
-                          80.0f)
+                MakeLabel(garageCanvas, "Title", "GARAGE", Vec2(0.5f, 1.0f), Vec2(0.0f, -60.0f),
+                          Vec2(900.0f, 120.0f), 80.0f)
                     .SetBold(true);
-                ui::Text& money = MakeLabel(garageCanvas, "Money", PlaceholderGarage::MoneyText(0), Vec2(1.0f, 1.0f),
-                                            Vec2(-60.0f, -60.0f), Vec2(500.0f, 100.0f), 56.0f);
+                ui::Text& money =
+                    MakeLabel(garageCanvas, "Money", PlaceholderGarage::MoneyText(0), Vec2(1.0f, 1.0f),
+                              Vec2(-60.0f, -60.0f), Vec2(500.0f, 100.0f), 56.0f);
                 ui::Button& race = MakeButton(garageCanvas, "RaceButton", "RACE", Vec2(0.5f, 0.0f),
                                               Vec2(0.0f, 200.0f), Vec2(420.0f, 150.0f));
                 auto& placeholder = garageCanvas.AddComponent<PlaceholderGarage>();
@@ -106,8 +108,8 @@ engine::Template MainScene(MainSceneSettings settings) {
                 GameCore& core = coreObject.AddComponent<GameCore>();
                 core._tutorial = PlaceholderRaceTemplate("TUTORIAL", settings.tutorialSeconds, true);
                 for (int i = 0; i < settings.raceCount; ++i)
-                    core._racePrefabs.push_back(
-                        PlaceholderRaceTemplate("RACE " + std::to_string(i + 1), settings.raceSeconds, false));
+                    core._racePrefabs.push_back(PlaceholderRaceTemplate("RACE " + std::to_string(i + 1),
+                                                                        settings.raceSeconds, false));
                 core._garage = &garage;
                 core._garageCanvas = &garageCanvas;
                 return coreObject;

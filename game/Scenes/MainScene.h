@@ -12,9 +12,9 @@
 namespace Scenes {
 
 struct MainSceneSettings {
-    int raceCount = 3;              // stand-in races in GameCore's list
-    float raceSeconds = 4.0f;       // how long a stand-in race runs, in game seconds
-    float tutorialSeconds = 4.0f;   // how long the stand-in tutorial runs
+    int raceCount = 3;             // stand-in races in GameCore's list
+    float raceSeconds = 4.0f;      // how long a stand-in race runs, in game seconds
+    float tutorialSeconds = 4.0f;  // how long the stand-in tutorial runs
 };
 
 // The template of the whole scene; instantiate it once into an empty scene. Its root is the object

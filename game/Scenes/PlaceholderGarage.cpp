@@ -6,7 +6,9 @@
 
 namespace Scenes {
 
-std::string PlaceholderGarage::MoneyText(int amount) { return std::to_string(amount) + " <sprite=0>"; }
+std::string PlaceholderGarage::MoneyText(int amount) {
+    return std::to_string(amount) + " <sprite=0>";
+}
 
 void PlaceholderGarage::Start() {
     _moneySub = GameCore::Profile().Money.Subscribe([this](const int& money) {

@@ -21,9 +21,13 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string Quoted(const std::string& path) { return "\"" + path + "\""; }
+std::string Quoted(const std::string& path) {
+    return "\"" + path + "\"";
+}
 
-std::string ErrnoText(int err) { return std::strerror(err); }
+std::string ErrnoText(int err) {
+    return std::strerror(err);
+}
 
 // Writes all of `content` to `fd`; false with errno set on a failure or a short write.
 bool WriteAll(int fd, const std::string& content) {
@@ -71,7 +75,9 @@ std::string FileDataSource::PathFor(const std::string& fileName) {
 
 FileDataSource::FileDataSource(const std::string& fileName) : _filePath(PathFor(fileName)) {}
 
-FileDataSource FileDataSource::AtPath(std::string filePath) { return FileDataSource(ExactPath{}, std::move(filePath)); }
+FileDataSource FileDataSource::AtPath(std::string filePath) {
+    return FileDataSource(ExactPath{}, std::move(filePath));
+}
 
 std::string FileDataSource::Read() {
     std::error_code ec;
@@ -83,9 +89,10 @@ std::string FileDataSource::Read() {
     if (!in || in.bad()) {
         int err = errno;
         std::string kept = KeepAside();
-        engine::Log::Error("Could not read the save file " + Quoted(_filePath) + ": " + ErrnoText(err) +
-                           (kept.empty() ? std::string("; starting with an empty save")
-                                         : "; it was kept as " + Quoted(kept) + " and the game starts with an empty save"));
+        engine::Log::Error(
+            "Could not read the save file " + Quoted(_filePath) + ": " + ErrnoText(err) +
+            (kept.empty() ? std::string("; starting with an empty save")
+                          : "; it was kept as " + Quoted(kept) + " and the game starts with an empty save"));
         return "";
     }
     std::string content = std::move(text).str();
@@ -99,8 +106,8 @@ bool FileDataSource::Write(const std::string& content) {
     const fs::path target(_filePath);
     const std::string temp = _filePath + ".tmp";
     auto fail = [&](const std::string& what, int err) {
-        engine::Log::Error("Could not write the save file " + Quoted(_filePath) + " (" + what + "): " +
-                           ErrnoText(err) + "; the previous save is unchanged.");
+        engine::Log::Error("Could not write the save file " + Quoted(_filePath) + " (" + what +
+                           "): " + ErrnoText(err) + "; the previous save is unchanged.");
         ::unlink(temp.c_str());
         return false;
     };
@@ -140,8 +147,8 @@ std::string FileDataSource::KeepAside() {
     std::error_code ec;
     for (int n = 2; fs::exists(name, ec); ++n) name = base + "-" + std::to_string(n);
     if (std::rename(_filePath.c_str(), name.c_str()) != 0) {
-        engine::Log::Error("Could not move the damaged save file " + Quoted(_filePath) + " aside: " +
-                           ErrnoText(errno));
+        engine::Log::Error("Could not move the damaged save file " + Quoted(_filePath) +
+                           " aside: " + ErrnoText(errno));
         return "";
     }
     SyncDirectory(fs::path(_filePath).parent_path());

@@ -15,9 +15,13 @@ Json JsonFloat(float value) {
     return Json(std::strtod(buf, nullptr));
 }
 
-std::string DumpCompact(const Json& j) { return j.dump(-1, ' ', false, Json::error_handler_t::replace); }
+std::string DumpCompact(const Json& j) {
+    return j.dump(-1, ' ', false, Json::error_handler_t::replace);
+}
 
-std::string DumpIndented(const Json& j) { return j.dump(2, ' ', false, Json::error_handler_t::replace); }
+std::string DumpIndented(const Json& j) {
+    return j.dump(2, ' ', false, Json::error_handler_t::replace);
+}
 
 std::string Describe(const Json& j) {
     std::string text = DumpCompact(j);

@@ -6,8 +6,8 @@
 // A record is saved through to_json/from_json functions for Json, found by argument-dependent lookup;
 // write its float members with JsonFloat so they get the same short text:
 //
-//   void to_json(Vorlo::Data::Json& j, const Lap& l) { j = {{"n", l.n}, {"t", Vorlo::Data::JsonFloat(l.t)}}; }
-//   void from_json(const Vorlo::Data::Json& j, Lap& l) { j.at("n").get_to(l.n); j.at("t").get_to(l.t); }
+//   void to_json(Json& j, const Lap& l) { j = {{"n", l.n}, {"t", JsonFloat(l.t)}}; }
+//   void from_json(const Json& j, Lap& l) { j.at("n").get_to(l.n); j.at("t").get_to(l.t); }
 
 #include <cmath>
 #include <limits>

@@ -4,7 +4,9 @@
 
 namespace Vorlo::Data {
 
-void VorloDataManager::Awake() { Init(); }
+void VorloDataManager::Awake() {
+    Init();
+}
 
 void VorloDataManager::Init() {
     if (!_source) _source = std::make_unique<FileDataSource>(SaveFileName);
@@ -25,8 +27,9 @@ void VorloDataManager::Init() {
     const std::string fault = parsed.is_discarded() ? "it is not valid JSON" : "it is not a JSON object";
     const std::string kept = _source->KeepAside();
     engine::Log::Error("The save file \"" + _source->Describe() + "\" is damaged (" + fault + ")" +
-                       (kept.empty() ? std::string("; starting with an empty save")
-                                     : "; it was kept as \"" + kept + "\" and the game starts with an empty save"));
+                       (kept.empty()
+                            ? std::string("; starting with an empty save")
+                            : "; it was kept as \"" + kept + "\" and the game starts with an empty save"));
     _data = Json::object();
     _lastWrittenKnown = false;
 }
@@ -80,7 +83,9 @@ const Json* VorloDataManager::Find(const std::string& key) {
     return it == _data->end() ? nullptr : &it.value();
 }
 
-bool VorloDataManager::HasKey(const std::string& key) { return Find(key) != nullptr; }
+bool VorloDataManager::HasKey(const std::string& key) {
+    return Find(key) != nullptr;
+}
 
 void VorloDataManager::ReportWrongKind(const std::string& key, const Json& stored, const std::string& fault,
                                        const std::string& defaultText) {
@@ -89,20 +94,30 @@ void VorloDataManager::ReportWrongKind(const std::string& key, const Json& store
                        defaultText + ".");
 }
 
-void VorloDataManager::SetInt(const std::string& key, int value) { SetJson(key, Json(value)); }
-int VorloDataManager::GetInt(const std::string& key, int defaultValue) { return Read<int>(key, defaultValue, true); }
+void VorloDataManager::SetInt(const std::string& key, int value) {
+    SetJson(key, Json(value));
+}
+int VorloDataManager::GetInt(const std::string& key, int defaultValue) {
+    return Read<int>(key, defaultValue, true);
+}
 
-void VorloDataManager::SetFloat(const std::string& key, float value) { SetJson(key, JsonFloat(value)); }
+void VorloDataManager::SetFloat(const std::string& key, float value) {
+    SetJson(key, JsonFloat(value));
+}
 float VorloDataManager::GetFloat(const std::string& key, float defaultValue) {
     return Read<float>(key, defaultValue, true);
 }
 
-void VorloDataManager::SetString(const std::string& key, const std::string& value) { SetJson(key, Json(value)); }
+void VorloDataManager::SetString(const std::string& key, const std::string& value) {
+    SetJson(key, Json(value));
+}
 std::string VorloDataManager::GetString(const std::string& key, const std::string& defaultValue) {
     return Read<std::string>(key, defaultValue, false);
 }
 
-void VorloDataManager::SetBool(const std::string& key, bool value) { SetJson(key, Json(value)); }
+void VorloDataManager::SetBool(const std::string& key, bool value) {
+    SetJson(key, Json(value));
+}
 bool VorloDataManager::GetBool(const std::string& key, bool defaultValue) {
     return Read<bool>(key, defaultValue, true);
 }

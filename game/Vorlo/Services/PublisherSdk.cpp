@@ -46,7 +46,9 @@ Json LevelLine(const char* event, int level, const std::string& d1, const std::s
 
 }  // namespace
 
-std::string AnalyticsLogBackend::LogPath() { return Vorlo::Data::FileDataSource::PathFor(kFileName); }
+std::string AnalyticsLogBackend::LogPath() {
+    return Vorlo::Data::FileDataSource::PathFor(kFileName);
+}
 
 void AnalyticsLogBackend::Append(const std::string& line) {
     const std::string path = LogPath();
@@ -100,7 +102,9 @@ IPublisherBackend& PublisherSdk::Backend() {
     return *s.backend;
 }
 
-void PublisherSdk::SetBackend(std::unique_ptr<IPublisherBackend> backend) { State().backend = std::move(backend); }
+void PublisherSdk::SetBackend(std::unique_ptr<IPublisherBackend> backend) {
+    State().backend = std::move(backend);
+}
 
 void PublisherSdk::LevelStart(int level, const std::string& d1, const std::string& d2) {
     Backend().LevelStart(level, d1, d2);
@@ -124,8 +128,14 @@ void PublisherSdk::ShowInterstitial(const std::string& placement, bool ignoreInt
     if (Backend().ShowInterstitial(placement, ignoreInterval)) s.lastShown = now;
 }
 
-double PublisherSdk::MinInterstitialInterval() { return State().minInterval; }
-void PublisherSdk::SetMinInterstitialInterval(double seconds) { State().minInterval = seconds < 0 ? 0 : seconds; }
-void PublisherSdk::ResetInterval() { State().lastShown.reset(); }
+double PublisherSdk::MinInterstitialInterval() {
+    return State().minInterval;
+}
+void PublisherSdk::SetMinInterstitialInterval(double seconds) {
+    State().minInterval = seconds < 0 ? 0 : seconds;
+}
+void PublisherSdk::ResetInterval() {
+    State().lastShown.reset();
+}
 
 }  // namespace Vorlo::Services

@@ -114,7 +114,8 @@ public:
     // --- Changes, keeping list and table in step.
     // Appends a new row; a key already present throws std::invalid_argument and changes nothing.
     void Add(const T& key, U value) {
-        if (_dict.count(key)) throw std::invalid_argument("An item with the same key has already been added.");
+        if (_dict.count(key))
+            throw std::invalid_argument("An item with the same key has already been added.");
         auto row = std::make_shared<Element>(key, std::move(value));
         _dict.emplace(key, row);
         _elements.push_back(std::move(row));
@@ -147,7 +148,8 @@ private:
     Element& Find(const T& key) const {
         auto it = _dict.find(key);
         if (it == _dict.end())
-            throw std::out_of_range("The given key '" + detail::KeyText(key) + "' was not present in the dictionary.");
+            throw std::out_of_range("The given key '" + detail::KeyText(key) +
+                                    "' was not present in the dictionary.");
         return *it->second;
     }
     [[noreturn]] static void Unsupported(const char* member) {

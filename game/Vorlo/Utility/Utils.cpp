@@ -16,8 +16,10 @@ engine::Quat ClampAxis(engine::Quat q, float engine::Quat::*axis, float min, flo
     q.z /= q.w;
     q.w = 1.0f;
     float angle = 114.59156f * std::atan(q.*axis);
-    if (angle < min) angle = min;
-    else if (angle > max) angle = max;
+    if (angle < min)
+        angle = min;
+    else if (angle > max)
+        angle = max;
     q.*axis = std::tan(0.008726646f * angle);
     return q;
 }
@@ -35,10 +37,14 @@ engine::Quat Utils::ClampRotationAroundZAxis(engine::Quat q, float min, float ma
 
 std::string Utils::GetOrdinal(int num) {
     switch (num) {
-        case 1: return "st";
-        case 2: return "nd";
-        case 3: return "rd";
-        default: return "th";
+        case 1:
+            return "st";
+        case 2:
+            return "nd";
+        case 3:
+            return "rd";
+        default:
+            return "th";
     }
 }
 

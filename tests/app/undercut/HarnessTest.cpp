@@ -58,7 +58,8 @@ TEST_F(HarnessTest, AScriptPlaysFromTheTutorialThroughARaceAndDumpsTheGarage) {
         {"until": "widget:RACE 1/Title"},
         {"until": "log:RACE 1 finished", "timeout": 5},
         {"wait": 1.5},
-        {"dump_ui": ")" + dump + R"("}
+        {"dump_ui": ")" + dump +
+                               R"("}
     ])";
     ASSERT_TRUE(harness->RunScript(Json::parse(script), error)) << error;
     EXPECT_EQ(Save()["level"], "2");
@@ -92,7 +93,8 @@ TEST_F(HarnessTest, TapAtTheButtonsCentreStartsTheRace) {
 }
 
 TEST_F(HarnessTest, NotNegatesACondition) {
-    ASSERT_TRUE(Run(R"([{"until": "not text:TUTORIAL", "timeout": 3}, {"until": "text:GARAGE", "timeout": 0.1}])"))
+    ASSERT_TRUE(
+        Run(R"([{"until": "not text:TUTORIAL", "timeout": 3}, {"until": "text:GARAGE", "timeout": 0.1}])"))
         << error;
 }
 

@@ -8,8 +8,8 @@ using undercut::ParseOptions;
 TEST(Options, ReadsEveryOption) {
     Options o;
     std::string error;
-    ASSERT_TRUE(ParseOptions({"--headless", "--data-dir", "d", "--seed", "42", "--script", "s.json", "--seconds", "1.5",
-                              "--frame-time", "0.02", "--log", "l.txt"},
+    ASSERT_TRUE(ParseOptions({"--headless", "--data-dir", "d", "--seed", "42", "--script", "s.json",
+                              "--seconds", "1.5", "--frame-time", "0.02", "--log", "l.txt"},
                              o, error))
         << error;
     EXPECT_TRUE(o.headless);

@@ -72,7 +72,8 @@ TEST_F(UndercutBinary, AFreshStartForOneSecondLeavesTheProfileInTheSave) {
 }
 
 TEST_F(UndercutBinary, RunsAScriptEndToEndWritingTheLogTheSaveAndADump) {
-    const std::string data = Path("D"), script = Path("script.json"), dump = Path("dump.json"), log = Path("log.txt");
+    const std::string data = Path("D"), script = Path("script.json"), dump = Path("dump.json"),
+                      log = Path("log.txt");
     testsupport::WriteText(script, R"([
         {"until": "log:TUTORIAL finished", "timeout": 10},
         {"until": "text:GARAGE"},
@@ -81,9 +82,9 @@ TEST_F(UndercutBinary, RunsAScriptEndToEndWritingTheLogTheSaveAndADump) {
         {"until": "text:RACE 1"},
         {"dump_ui": ")" + dump + R"("}
     ])");
-    Result r = RunUndercut({"--headless", "--data-dir", data, "--seed", "3", "--script", script, "--log", log,
-                            "--frames", "30"},
-                           tmp.path());
+    Result r = RunUndercut(
+        {"--headless", "--data-dir", data, "--seed", "3", "--script", script, "--log", log, "--frames", "30"},
+        tmp.path());
     ASSERT_EQ(r.status, 0) << r.err;
 
     auto save = Vorlo::Data::Json::parse(testsupport::ReadText(data + ":VorloDB.json"));

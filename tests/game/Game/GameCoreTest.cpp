@@ -41,11 +41,13 @@ protected:
         auto w = std::make_unique<World>();
         engine::Template main{"Main", [&](engine::Scene& s) -> engine::GameObject& {
                                   auto& root = s.CreateGameObject("Main");
-                                  w->reader = &s.CreateGameObject("Reader", &root).AddComponent<ProfileReader>();
+                                  w->reader =
+                                      &s.CreateGameObject("Reader", &root).AddComponent<ProfileReader>();
                                   w->garage = &s.CreateGameObject("Garage", &root);
                                   w->canvas = &s.CreateGameObject("GarageCanvas", &root);
                                   auto& coreObject = s.CreateGameObject("GameCore", &root);
-                                  if (withAnalytics) coreObject.AddComponent<Vorlo::Services::OstrelAnalytics>();
+                                  if (withAnalytics)
+                                      coreObject.AddComponent<Vorlo::Services::OstrelAnalytics>();
                                   auto& core = coreObject.AddComponent<GameCore>();
                                   core._tutorial = Named("Tutorial");
                                   core._racePrefabs = {Named("Race 0"), Named("Race 1"), Named("Race 2")};
@@ -155,8 +157,8 @@ TEST_F(GameFlowTest, AFreshInstallReportsEveryLevelInTurnToTheAnalyticsLog) {
         EXPECT_EQ(j["detail2"], "");
         seen.push_back(j["event"].get<std::string>() + " " + std::to_string(j["level"].get<int>()));
     }
-    EXPECT_EQ(seen, (std::vector<std::string>{"level_start 0", "level_complete 0", "level_start 1", "level_complete 1",
-                                              "level_start 2", "level_complete 2"}));
+    EXPECT_EQ(seen, (std::vector<std::string>{"level_start 0", "level_complete 0", "level_start 1",
+                                              "level_complete 1", "level_start 2", "level_complete 2"}));
 }
 
 TEST_F(GameFlowTest, WithoutAnAdapterNothingIsReportedAndTheFlowIsTheSame) {

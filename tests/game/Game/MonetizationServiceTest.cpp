@@ -48,5 +48,6 @@ TEST(Analytics, LevelEventsFollowTheSuccessFlag) {
     analytics.LevelStarted(false, 3);
     analytics.LevelFinished(false, 4);
     analytics.LevelFinished(true, 4);
-    EXPECT_EQ(publisher.calls, (std::vector<std::string>{"level_start 3", "level_fail 4", "level_complete 4"}));
+    EXPECT_EQ(publisher.calls,
+              (std::vector<std::string>{"level_start 3", "level_fail 4", "level_complete 4"}));
 }

@@ -25,15 +25,17 @@ protected:
 }  // namespace
 
 TEST_F(SelfTest, FirstRunLogsEveryStepAndSavesOneKeyOfEachKind) {
-    EXPECT_EQ(RunOnce(), (std::vector<std::string>{"Int value: 0", "Int value: 10", "TestInt pass.", "TestFloat pass.",
-                                                   "TestBool pass.", "TestString pass.", "TestObject pass."}));
+    EXPECT_EQ(RunOnce(),
+              (std::vector<std::string>{"Int value: 0", "Int value: 10", "TestInt pass.", "TestFloat pass.",
+                                        "TestBool pass.", "TestString pass.", "TestObject pass."}));
     EXPECT_EQ(ReadSave(), testsupport::Golden("save/self_test_first_run.json"));
 }
 
 TEST_F(SelfTest, SecondRunLoadsTheStoredIntegerAndLogsItOnce) {
     RunOnce();
-    EXPECT_EQ(RunOnce(), (std::vector<std::string>{"Int value: 10", "TestInt pass.", "TestFloat pass.", "TestBool pass.",
-                                                   "TestString pass.", "TestObject pass."}));
+    EXPECT_EQ(RunOnce(),
+              (std::vector<std::string>{"Int value: 10", "TestInt pass.", "TestFloat pass.", "TestBool pass.",
+                                        "TestString pass.", "TestObject pass."}));
     EXPECT_EQ(ReadSave(), testsupport::Golden("save/self_test_first_run.json"));
 }
 

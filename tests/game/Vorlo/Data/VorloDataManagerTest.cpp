@@ -151,12 +151,12 @@ TEST_P(FloatTextTest, ReadsBackAsTheSameFloat) {
     EXPECT_EQ(std::memcmp(&viaFloat, &c.value, sizeof(float)), 0) << c.text;
 }
 
-INSTANTIATE_TEST_SUITE_P(Texts, FloatTextTest,
-                         ::testing::Values(FloatCase{10.0f, "10.0"}, FloatCase{-1.0f, "-1.0"}, FloatCase{0.0f, "0.0"},
-                                           FloatCase{0.1f, "0.1"}, FloatCase{1.0f / 3.0f, "0.33333334"},
-                                           FloatCase{16777216.0f, "16777216.0"}, FloatCase{2.5e-7f, "2.5e-07"},
-                                           FloatCase{3.4028235e38f, "3.4028235e+38"},
-                                           FloatCase{1.0e-45f, "1e-45"}));
+INSTANTIATE_TEST_SUITE_P(
+    Texts, FloatTextTest,
+    ::testing::Values(FloatCase{10.0f, "10.0"}, FloatCase{-1.0f, "-1.0"}, FloatCase{0.0f, "0.0"},
+                      FloatCase{0.1f, "0.1"}, FloatCase{1.0f / 3.0f, "0.33333334"},
+                      FloatCase{16777216.0f, "16777216.0"}, FloatCase{2.5e-7f, "2.5e-07"},
+                      FloatCase{3.4028235e38f, "3.4028235e+38"}, FloatCase{1.0e-45f, "1e-45"}));
 
 TEST_F(StoreTest, DeleteSaveRemovesTheFileAndTheNextChangeWritesOnlyItself) {
     engine::Scene scene;
@@ -212,7 +212,8 @@ TEST_P(DamagedSaveTest, IsKeptAsideAndTheStoreStartsEmpty) {
 
     std::vector<fs::path> kept;
     for (auto& e : fs::directory_iterator(Dir()))
-        if (e.path().filename().string().find("VorloDB.json.corrupt-") != std::string::npos) kept.push_back(e.path());
+        if (e.path().filename().string().find("VorloDB.json.corrupt-") != std::string::npos)
+            kept.push_back(e.path());
     ASSERT_EQ(kept.size(), 1u);
     EXPECT_EQ(testsupport::ReadText(kept[0]), damaged);
     EXPECT_NE(log.Errors()[0].find(kept[0].string()), std::string::npos) << "the message says where it went";
@@ -223,15 +224,21 @@ TEST_P(DamagedSaveTest, IsKeptAsideAndTheStoreStartsEmpty) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Texts, DamagedSaveTest,
-                         ::testing::Values("{\n  \"money\": \"25", "[1, 2]", "42", "\"text\"", "null", "\x01\x02garbage",
-                                           "{\"a\": 1} trailing"));
+                         ::testing::Values("{\n  \"money\": \"25", "[1, 2]", "42", "\"text\"", "null",
+                                           "\x01\x02garbage", "{\"a\": 1} trailing"));
 
 TEST_F(StoreTest, ASecondDamagedFileDoesNotReplaceTheFirstKeptOne) {
     WriteSave("broken one");
-    { engine::Scene scene; (void)Store().GetRawData(); }
+    {
+        engine::Scene scene;
+        (void)Store().GetRawData();
+    }
     WriteSave("broken two");
     engine::LogCapture log;
-    { engine::Scene scene; (void)Store().GetRawData(); }
+    {
+        engine::Scene scene;
+        (void)Store().GetRawData();
+    }
     std::set<std::string> contents;
     for (auto& e : fs::directory_iterator(Dir()))
         if (e.path().filename().string().find(".corrupt-") != std::string::npos)
@@ -252,13 +259,20 @@ TEST_P(WrongKindTest, GivesTheDefaultAndLogsTheKey) {
     engine::Scene scene;
     engine::LogCapture log;
     const std::string getter = c.getter;
-    if (getter == "GetInt") EXPECT_EQ(Store().GetInt("money", 7), 7);
-    else if (getter == "GetFloat") EXPECT_EQ(Store().GetFloat("money", 7.5f), 7.5f);
-    else if (getter == "GetBool") EXPECT_TRUE(Store().GetBool("money", true));
-    else if (getter == "GetString") EXPECT_EQ(Store().GetString("money", "d"), "d");
-    else if (getter == "GetObject<int>") EXPECT_EQ(Store().GetObject<int>("money", 7), 7);
-    else if (getter == "GetObject<string>") EXPECT_EQ(Store().GetObject<std::string>("money", "d"), "d");
-    else FAIL() << "unknown getter " << getter;
+    if (getter == "GetInt")
+        EXPECT_EQ(Store().GetInt("money", 7), 7);
+    else if (getter == "GetFloat")
+        EXPECT_EQ(Store().GetFloat("money", 7.5f), 7.5f);
+    else if (getter == "GetBool")
+        EXPECT_TRUE(Store().GetBool("money", true));
+    else if (getter == "GetString")
+        EXPECT_EQ(Store().GetString("money", "d"), "d");
+    else if (getter == "GetObject<int>")
+        EXPECT_EQ(Store().GetObject<int>("money", 7), 7);
+    else if (getter == "GetObject<string>")
+        EXPECT_EQ(Store().GetObject<std::string>("money", "d"), "d");
+    else
+        FAIL() << "unknown getter " << getter;
     ASSERT_EQ(log.Errors().size(), 1u) << c.stored << " via " << getter;
     const std::string e = log.Errors()[0];
     EXPECT_NE(e.find("\"money\""), std::string::npos) << e;
@@ -269,10 +283,11 @@ INSTANTIATE_TEST_SUITE_P(
     Values, WrongKindTest,
     ::testing::Values(WrongKindCase{"\"abc\"", "GetInt"}, WrongKindCase{"\"abc\"", "GetObject<int>"},
                       WrongKindCase{"true", "GetInt"}, WrongKindCase{"2.5", "GetInt"},
-                      WrongKindCase{"\"\\\"250\\\"\"", "GetObject<int>"}, WrongKindCase{"99999999999", "GetInt"},
-                      WrongKindCase{"\"x\"", "GetFloat"}, WrongKindCase{"1e300", "GetFloat"},
-                      WrongKindCase{"1", "GetBool"}, WrongKindCase{"{\"a\":1}", "GetString"},
-                      WrongKindCase{"\"abc\"", "GetObject<string>"}, WrongKindCase{"null", "GetInt"}));
+                      WrongKindCase{"\"\\\"250\\\"\"", "GetObject<int>"},
+                      WrongKindCase{"99999999999", "GetInt"}, WrongKindCase{"\"x\"", "GetFloat"},
+                      WrongKindCase{"1e300", "GetFloat"}, WrongKindCase{"1", "GetBool"},
+                      WrongKindCase{"{\"a\":1}", "GetString"}, WrongKindCase{"\"abc\"", "GetObject<string>"},
+                      WrongKindCase{"null", "GetInt"}));
 
 TEST_F(StoreTest, ValuesWrittenByHandWithoutTheirStringStillRead) {
     WriteSave("{\n  \"money\": 250,\n  \"tutorial\": true,\n  \"as_text\": \"250\"\n}");

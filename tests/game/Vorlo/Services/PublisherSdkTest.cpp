@@ -55,8 +55,9 @@ TEST_F(AnalyticsLogTest, EveryEventAndRequestIsOneJsonLineBesideTheSave) {
               R"({"time":1.5,"event":"level_complete","level":0,"detail1":"a","detail2":"b"})");
     EXPECT_EQ(lines[2]["event"], "level_fail");
     EXPECT_EQ(lines[2]["level"], 7);
-    EXPECT_EQ(Vorlo::Data::DumpCompact(lines[3]),
-              R"({"time":1.5,"event":"interstitial","placement":"race_end","ignore_interval":false,"shown":false})");
+    EXPECT_EQ(
+        Vorlo::Data::DumpCompact(lines[3]),
+        R"({"time":1.5,"event":"interstitial","placement":"race_end","ignore_interval":false,"shown":false})");
     EXPECT_EQ(lines[4]["ignore_interval"], true);
 }
 
@@ -77,7 +78,8 @@ TEST(PublisherInterval, IgnoringTheIntervalLetsARequestThrough) {
     PublisherSdk::ShowInterstitial("a");
     PublisherSdk::ShowInterstitial("b");
     PublisherSdk::ShowInterstitial("c", true);
-    EXPECT_EQ(publisher.calls, (std::vector<std::string>{"interstitial a", "held back b", "interstitial c ignoring interval"}));
+    EXPECT_EQ(publisher.calls, (std::vector<std::string>{"interstitial a", "held back b",
+                                                         "interstitial c ignoring interval"}));
 }
 
 TEST(PublisherInterval, AnAdvertNotShownStartsNoInterval) {

@@ -32,8 +32,10 @@ TEST(MessageBus, DeliversAtOnceInSubscriptionOrderAndDropsWhatNobodyHears) {
     Ping early;
     early.n = 0;
     MessageBus::Publish(early);  // nobody yet: dropped, not kept for later subscribers
-    auto first = MessageBus::OnEvent<Ping>().Subscribe([&](const Ping& p) { order.push_back("first " + std::to_string(p.n)); });
-    auto second = MessageBus::OnEvent<Ping>().Subscribe([&](const Ping& p) { order.push_back("second " + std::to_string(p.n)); });
+    auto first = MessageBus::OnEvent<Ping>().Subscribe(
+        [&](const Ping& p) { order.push_back("first " + std::to_string(p.n)); });
+    auto second = MessageBus::OnEvent<Ping>().Subscribe(
+        [&](const Ping& p) { order.push_back("second " + std::to_string(p.n)); });
     Ping p;
     p.n = 5;
     MessageBus::Publish(p);

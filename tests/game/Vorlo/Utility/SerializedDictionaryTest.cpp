@@ -13,9 +13,12 @@ namespace {
 enum class Sfx { Click, Start, Finish };
 std::string ToString(Sfx s) {
     switch (s) {
-        case Sfx::Click: return "Click";
-        case Sfx::Start: return "Start";
-        case Sfx::Finish: return "Finish";
+        case Sfx::Click:
+            return "Click";
+        case Sfx::Start:
+            return "Start";
+        case Sfx::Finish:
+            return "Finish";
     }
     return "?";
 }

@@ -25,8 +25,9 @@ TEST(Utils, MapIsLinearAndUnclamped) {
 }
 
 TEST(Utils, GetOrdinalGivesTheEnglishSuffix) {
-    const std::pair<int, const char*> cases[] = {{1, "st"},  {2, "nd"},  {3, "rd"},  {4, "th"}, {11, "th"}, {12, "th"},
-                                                 {13, "th"}, {21, "th"}, {22, "th"}, {0, "th"}, {-1, "th"}, {101, "th"}};
+    const std::pair<int, const char*> cases[] = {{1, "st"},  {2, "nd"},  {3, "rd"},  {4, "th"},
+                                                 {11, "th"}, {12, "th"}, {13, "th"}, {21, "th"},
+                                                 {22, "th"}, {0, "th"},  {-1, "th"}, {101, "th"}};
     for (auto [n, suffix] : cases) EXPECT_EQ(Utils::GetOrdinal(n), suffix) << n;
 }
 
