@@ -1,0 +1,456 @@
+#include "DemoScene.h"
+
+#include <cmath>
+#include <vector>
+
+#include "DemoCar.h"
+#include "engine/backends/platform/PageState.h"
+#include "engine/core/Component.h"
+#include "engine/core/Random.h"
+#include "engine/core/Time.h"
+#include "engine/core/Transform.h"
+#include "engine/haptics/Haptics.h"
+#include "engine/render/Camera.h"
+#include "engine/render/DebugDraw.h"
+#include "engine/render/Light.h"
+#include "engine/render/MeshBuilder.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/RenderWorld.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CornerCutPanel.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Outline.h"
+#include "engine/ui/ProgressRing.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+
+namespace demo {
+
+using namespace engine;
+
+namespace {
+
+constexpr int kTrackPoints = 360;
+constexpr float kHalfWidth = 7.0f;
+
+struct Track {
+    std::vector<Vec3> center, right;
+    std::vector<float> curvature;
+    float length = 0.0f;
+};
+
+Track MakeTrack() {
+    Track t;
+    for (int i = 0; i < kTrackPoints; ++i) {
+        float a = 2.0f * kPi * float(i) / float(kTrackPoints);
+        // A lopsided loop: a long straight, a hairpin and two sweepers.
+        float x = 78.0f * std::cos(a) + 16.0f * std::cos(2.0f * a) - 6.0f * std::sin(3.0f * a);
+        float z = 44.0f * std::sin(a) - 14.0f * std::sin(2.0f * a) + 4.0f * std::cos(3.0f * a);
+        t.center.emplace_back(x, 0.0f, z);
+    }
+    for (int i = 0; i < kTrackPoints; ++i) {
+        Vec3 prev = t.center[size_t((i + kTrackPoints - 1) % kTrackPoints)];
+        Vec3 next = t.center[size_t((i + 1) % kTrackPoints)];
+        Vec3 fwd = glm::normalize(next - prev);
+        t.right.push_back(glm::normalize(glm::cross(Vec3(0, 1, 0), fwd)));
+        t.length += glm::length(next - t.center[size_t(i)]);
+    }
+    for (int i = 0; i < kTrackPoints; ++i) {
+        Vec3 r0 = t.right[size_t((i + kTrackPoints - 2) % kTrackPoints)], r1 = t.right[size_t((i + 2) % kTrackPoints)];
+        t.curvature.push_back(glm::cross(r0, r1).y);
+    }
+    return t;
+}
+
+const Track& TheTrack() {
+    static Track t = MakeTrack();
+    return t;
+}
+
+Vec3 TrackPoint(float u, float lateral, Vec3* forward = nullptr) {
+    const Track& t = TheTrack();
+    float f = u - std::floor(u);
+    float x = f * float(kTrackPoints);
+    int i = int(x) % kTrackPoints;
+    int j = (i + 1) % kTrackPoints;
+    float k = x - std::floor(x);
+    Vec3 c = glm::mix(t.center[size_t(i)], t.center[size_t(j)], k);
+    Vec3 r = glm::normalize(glm::mix(t.right[size_t(i)], t.right[size_t(j)], k));
+    if (forward) *forward = glm::normalize(t.center[size_t(j)] - t.center[size_t(i)]);
+    return c + r * lateral;
+}
+
+TexturePtr NoiseTexture(const std::string& name, Color a, Color b, int size, float stripes) {
+    auto tex = Texture::Create(size, size);
+    tex->name = name;
+    tex->wrap = TextureWrap::Repeat;
+    tex->filter = TextureFilter::Mipmapped;
+    Random::InitState(7);
+    for (int y = 0; y < size; ++y)
+        for (int x = 0; x < size; ++x) {
+            float n = Random::Range(0.0f, 1.0f) * 0.55f + 0.45f * (0.5f + 0.5f * std::sin(float(x) * 0.21f + float(y) * 0.13f));
+            Color c = glm::mix(a, b, n);
+            if (stripes > 0.0f && (y * int(stripes) / size) % 2 == 0) c = Color(Vec3(c) * 1.08f, 1.0f);
+            tex->SetPixel(x, y, c);
+        }
+    tex->MarkChanged();
+    return tex;
+}
+
+MaterialPtr Lit(const std::string& name, Color c, float smooth = 0.2f) {
+    auto m = Material::Create(name, c);
+    m->smoothness = smooth;
+    return m;
+}
+
+void BuildWorld(Scene& scene) {
+    const Track& t = TheTrack();
+    RenderWorld& world = scene.System<RenderWorld>();
+    world.environment.fogStart = 160.0f;
+    world.environment.fogEnd = 520.0f;
+
+    // Grass, mown in stripes.
+    {
+        MeshBuilder b;
+        b.SetPlanarUv(Axis::X, Axis::Z, Bounds{Vec3(-300, 0, -300), Vec3(300, 0, 300)}, Vec2(40.0f));
+        b.Plane(Vec3(0.0f, -0.02f, 0.0f), Vec2(600.0f, 600.0f), 8);
+        auto grass = Lit("Grass", Color(1.0f), 0.05f);
+        grass->SetTexture(Material::kBaseMap, NoiseTexture("Grass", Rgba(74, 140, 58), Rgba(98, 168, 70), 128, 4));
+        scene.CreateGameObject("Grass").AddComponent<MeshRenderer>(b.Build("Grass"), grass).castShadows = false;
+    }
+    // Asphalt, verges, kerbs on the corners, white edge lines and the start line.
+    {
+        MeshBuilder road, marks;
+        std::vector<Vec3> l, r;
+        for (int i = 0; i < kTrackPoints; ++i) {
+            l.push_back(t.center[size_t(i)] - t.right[size_t(i)] * kHalfWidth + Vec3(0, 0.02f, 0));
+            r.push_back(t.center[size_t(i)] + t.right[size_t(i)] * kHalfWidth + Vec3(0, 0.02f, 0));
+        }
+        road.Ribbon(l, r, 0.08f, true);
+        auto asphalt = Lit("Asphalt", Color(1.0f), 0.25f);
+        auto tex = NoiseTexture("Asphalt", Rgba(62, 64, 70), Rgba(84, 86, 92), 128, 0);
+        asphalt->SetTexture(Material::kBaseMap, tex);
+        scene.CreateGameObject("Road").AddComponent<MeshRenderer>(road.Build("Road"), asphalt).castShadows = false;
+
+        auto strip = [&](int i, float from, float to, float y) {
+            int j = (i + 1) % kTrackPoints;
+            Vec3 ci = t.center[size_t(i)], cj = t.center[size_t(j)], ri = t.right[size_t(i)], rj = t.right[size_t(j)];
+            marks.Ribbon({ci + ri * from + Vec3(0, y, 0), cj + rj * from + Vec3(0, y, 0)},
+                         {ci + ri * to + Vec3(0, y, 0), cj + rj * to + Vec3(0, y, 0)});
+        };
+        for (int i = 0; i < kTrackPoints; ++i) {
+            marks.SetColor(Rgba(236, 238, 240));
+            strip(i, -kHalfWidth + 0.35f, -kHalfWidth + 0.6f, 0.03f);
+            strip(i, kHalfWidth - 0.6f, kHalfWidth - 0.35f, 0.03f);
+            marks.SetColor(Rgba(190, 176, 120));
+            strip(i, -kHalfWidth - 3.5f, -kHalfWidth, 0.0f);
+            strip(i, kHalfWidth, kHalfWidth + 3.5f, 0.0f);
+            if (std::abs(t.curvature[size_t(i)]) > 0.03f) {
+                marks.SetColor((i / 2) % 2 ? Rgba(214, 36, 40) : Rgba(244, 244, 244));
+                float side = t.curvature[size_t(i)] > 0.0f ? 1.0f : -1.0f;
+                // Kerbs on both edges of a corner, a little proud of the road.
+                strip(i, side * kHalfWidth, side * (kHalfWidth + 1.3f), 0.05f);
+                strip(i, -side * kHalfWidth, -side * (kHalfWidth + 1.3f), 0.05f);
+            }
+        }
+        for (int k = 0; k < 14; ++k)
+            for (int row = 0; row < 2; ++row) {
+                marks.SetColor((k + row) % 2 ? Rgba(20, 20, 24) : Rgba(245, 245, 245));
+                float a = -kHalfWidth + 2.0f * kHalfWidth * float(k) / 14.0f, b = a + 2.0f * kHalfWidth / 14.0f;
+                Vec3 c0 = TrackPoint(float(row) * 0.0028f, 0.0f), c1 = TrackPoint(float(row + 1) * 0.0028f, 0.0f);
+                Vec3 rr = t.right[0];
+                marks.Ribbon({c0 + rr * a + Vec3(0, 0.04f, 0), c1 + rr * a + Vec3(0, 0.04f, 0)},
+                             {c0 + rr * b + Vec3(0, 0.04f, 0), c1 + rr * b + Vec3(0, 0.04f, 0)});
+            }
+        auto paint = Lit("Markings", Color(1.0f), 0.3f);
+        scene.CreateGameObject("Markings").AddComponent<MeshRenderer>(marks.Build("Markings"), paint).castShadows = false;
+    }
+    // Barriers: blocks in alternating colours beyond the verges, one shared mesh.
+    {
+        MeshBuilder b;
+        b.Box(Vec3(0.0f, 0.45f, 0.0f), Vec3(0.5f, 0.9f, 3.1f));
+        b.SetColor(Rgba(40, 40, 44));
+        b.Box(Vec3(0.0f, 0.93f, 0.0f), Vec3(0.56f, 0.06f, 3.12f));
+        MeshPtr block = b.Build("Barrier");
+        auto red = Lit("Barrier red", Rgba(200, 40, 40)), white = Lit("Barrier white", Rgba(235, 235, 235));
+        GameObject& root = scene.CreateGameObject("Barriers");
+        for (int i = 0; i < kTrackPoints; i += 2) {
+            for (float side : {-1.0f, 1.0f}) {
+                Vec3 fwd;
+                Vec3 p = TrackPoint(float(i) / float(kTrackPoints), side * (kHalfWidth + 9.0f), &fwd);
+                GameObject& g = scene.CreateGameObject("Block", &root);
+                g.transform().SetPosition(p);
+                g.transform().SetRotation(LookRotation(fwd));
+                g.AddComponent<MeshRenderer>(block, (i / 2) % 2 ? red : white);
+            }
+        }
+    }
+    // Trees scattered outside the circuit.
+    {
+        MeshBuilder b;
+        b.SetColor(Rgba(110, 80, 52));
+        b.Cylinder(Vec3(0.0f, 1.0f, 0.0f), Axis::Y, 0.3f, 2.0f, 6, false);
+        b.SetColor(Rgba(52, 110, 54));
+        for (int layer = 0; layer < 3; ++layer) {
+            float y0 = 1.6f + float(layer) * 1.5f, r = 2.6f - float(layer) * 0.6f;
+            std::vector<Vec2> base, tip;
+            for (int k = 0; k < 7; ++k) {
+                float a = 2.0f * kPi * float(k) / 7.0f;
+                base.emplace_back(std::cos(a) * r, std::sin(a) * r);
+                tip.emplace_back(std::cos(a) * 0.05f, std::sin(a) * 0.05f);
+            }
+            b.PushTransform(glm::rotate(Mat4(1.0f), -kPi * 0.5f, Vec3(1, 0, 0)));
+            b.Loft({{y0, base}, {y0 + 2.6f, tip}});
+            b.PopTransform();
+        }
+        MeshPtr tree = b.Build("Tree");
+        auto leaves = Lit("Tree", Color(1.0f), 0.05f);
+        GameObject& root = scene.CreateGameObject("Trees");
+        Random::InitState(99);
+        int placed = 0;
+        for (int tries = 0; tries < 800 && placed < 140; ++tries) {
+            Vec3 p(Random::Range(-190.0f, 190.0f), 0.0f, Random::Range(-150.0f, 150.0f));
+            float nearest = 1e9f;
+            for (const Vec3& c : t.center) nearest = std::min(nearest, glm::length(c - p));
+            if (nearest < kHalfWidth + 16.0f) continue;
+            GameObject& g = scene.CreateGameObject("Tree", &root);
+            g.transform().SetPosition(p);
+            float s = Random::Range(0.8f, 1.5f);
+            g.transform().SetLocalScale(Vec3(s));
+            g.transform().SetEulerAngles(Vec3(0.0f, Random::Range(0.0f, 360.0f), 0.0f));
+            g.AddComponent<MeshRenderer>(tree, leaves);
+            ++placed;
+        }
+    }
+    // A grandstand along the straight.
+    {
+        MeshBuilder b;
+        const Color seats[] = {Rgba(40, 90, 190), Rgba(230, 230, 235), Rgba(210, 50, 50)};
+        for (int row = 0; row < 6; ++row) {
+            b.SetColor(seats[row % 3]);
+            b.Box(Vec3(0.0f, 0.4f + float(row) * 0.8f, float(row) * 1.1f), Vec3(40.0f, 0.8f, 1.1f));
+        }
+        b.SetColor(Rgba(200, 202, 208));
+        b.Box(Vec3(0.0f, 7.6f, 3.0f), Vec3(42.0f, 0.3f, 8.5f));
+        for (int k = -2; k <= 2; ++k) b.Box(Vec3(float(k) * 10.0f, 3.8f, 6.8f), Vec3(0.35f, 7.6f, 0.35f));
+        Vec3 fwd;
+        Vec3 p = TrackPoint(0.02f, kHalfWidth + 13.0f, &fwd);
+        GameObject& g = scene.CreateGameObject("Grandstand");
+        g.transform().SetPosition(p);
+        g.transform().SetRotation(LookRotation(glm::cross(Vec3(0, 1, 0), fwd)));
+        g.AddComponent<MeshRenderer>(b.Build("Grandstand"), Lit("Stand", Color(1.0f)));
+    }
+}
+
+// Drives a car round the centre line at its own pace, wheels turning.
+class DemoDriver : public Component {
+public:
+    DemoDriver(float start, float lateral, float speed) : u_(start), lateral_(lateral), speed_(speed) {}
+
+protected:
+    void Update() override {
+        float dt = Time::DeltaTime();
+        u_ += speed_ * dt / TheTrack().length;
+        Vec3 fwd;
+        Vec3 p = TrackPoint(u_, lateral_, &fwd);
+        transform().SetPosition(p);
+        transform().SetRotation(LookRotation(fwd));
+        spin_ += speed_ * dt / 0.34f * kRad2Deg;
+        for (int i = 0; i < transform().ChildCount(); ++i) {
+            Transform* c = transform().GetChild(i);
+            if (c->gameObject().Name().rfind("Wheel", 0) == 0) c->SetLocalEulerAngles(Vec3(spin_, 0.0f, 0.0f));
+        }
+        if (DebugDraw::Enabled()) {
+            // Look-ahead rays as the cars' sensors would cast them.
+            Vec3 eye = p + Vec3(0, 0.5f, 0);
+            DebugDraw::DrawRay(eye, fwd, 12.0f, false);
+            DebugDraw::DrawRay(eye, glm::normalize(fwd + transform().Right() * 0.3f), 9.0f, true);
+        }
+    }
+
+private:
+    float u_, lateral_, speed_, spin_ = 0.0f;
+};
+
+// --- The race screen.
+
+using namespace engine::ui;
+
+const Color kPanel = Rgba(14, 20, 34, 215);
+const Color kAccent = Rgba(255, 176, 32);
+
+RectTransform& Box(GameObject& parent, const std::string& name, Vec2 anchor, Vec2 pos, Vec2 size) {
+    RectTransform& rt = CreateUiObject(parent, name);
+    rt.SetAnchor(anchor);
+    rt.SetPivot(anchor);
+    rt.SetAnchoredPosition(pos);
+    rt.SetSizeDelta(size);
+    return rt;
+}
+
+Text& Label(GameObject& parent, const std::string& name, const std::string& text, float size, Vec2 anchor, Vec2 pos,
+            Vec2 box, HorizontalAlign h = HorizontalAlign::Left, bool bold = true) {
+    Text& t = Box(parent, name, anchor, pos, box).gameObject().AddComponent<Text>();
+    t.SetText(text);
+    t.SetFontSize(size);
+    t.SetBold(bold);
+    t.SetAlignment(h, VerticalAlign::Middle);
+    t.SetWordWrap(false);
+    return t;
+}
+
+Image& Icon(GameObject& parent, const std::string& sprite, Vec2 anchor, Vec2 pos, float size) {
+    Image& i = Box(parent, sprite, anchor, pos, Vec2(size)).gameObject().AddComponent<Image>();
+    i.SetSprite(std::string_view(sprite));
+    i.SetRaycastTarget(false);
+    return i;
+}
+
+CornerCutPanel& Panel(GameObject& parent, const std::string& name, Vec2 anchor, Vec2 pos, Vec2 size, Color c,
+                      float cut = 18.0f) {
+    CornerCutPanel& p = Box(parent, name, anchor, pos, size).gameObject().AddComponent<CornerCutPanel>();
+    p.SetColor(c);
+    p.SetCutSize(cut);
+    p.SetCorners(kCutTopLeft | kCutBottomRight);
+    p.SetRaycastTarget(false);
+    return p;
+}
+
+void Ring(GameObject& parent, const std::string& label, float value, Color c, Vec2 pos) {
+    RectTransform& rt = Box(parent, label, Vec2(0.0f, 0.5f), pos, Vec2(84.0f));
+    ProgressRing& r = rt.gameObject().AddComponent<ProgressRing>();
+    r.SetProgress(value);
+    r.SetColor(c);
+    r.SetBaseColor(Rgba(255, 255, 255, 40));
+    r.SetThickness(9.0f);
+    r.SetRaycastTarget(false);
+    Text& pct = Label(rt.gameObject(), "Value", std::to_string(int(std::lround(value * 100.0f))) + "%", 24.0f,
+                      Vec2(0.5f), Vec2(0.0f, 4.0f), Vec2(84.0f, 30.0f), HorizontalAlign::Center);
+    (void)pct;
+    Label(rt.gameObject(), "Caption", label, 17.0f, Vec2(0.5f, 0.0f), Vec2(0.0f, -16.0f), Vec2(100.0f, 24.0f),
+          HorizontalAlign::Center)
+        .SetColor(Rgba(190, 200, 220));
+}
+
+void BuildHud(Scene& scene, DemoState& state) {
+    GameObject& canvasObj = scene.CreateGameObject("Race screen");
+    canvasObj.AddComponent<Canvas>();
+    GameObject& root = canvasObj;
+
+    // Position and lap, top left.
+    CornerCutPanel& pos = Panel(root, "Position", Vec2(0.0f, 1.0f), Vec2(28.0f, -28.0f), Vec2(300.0f, 118.0f), kPanel);
+    Label(pos.gameObject(), "Place", "1<sup>st</sup>", 76.0f, Vec2(0.0f, 0.5f), Vec2(24.0f, 4.0f), Vec2(170.0f, 100.0f));
+    Label(pos.gameObject(), "Lap caption", "LAP", 20.0f, Vec2(1.0f, 0.5f), Vec2(-24.0f, 24.0f), Vec2(110.0f, 30.0f),
+          HorizontalAlign::Right, false)
+        .SetColor(Rgba(190, 200, 220));
+    Label(pos.gameObject(), "Lap", "2/5", 44.0f, Vec2(1.0f, 0.5f), Vec2(-24.0f, -14.0f), Vec2(120.0f, 50.0f),
+          HorizontalAlign::Right);
+
+    // Standings under it.
+    const char* names[] = {"A. ROSSI", "K. NAKAMURA", "L. DUPONT", "M. SILVA", "J. OKAFOR"};
+    const int portraits[] = {0, 1, 2, 3, 5};
+    for (int i = 0; i < 5; ++i) {
+        Color bg = i == 0 ? Rgba(255, 176, 32, 235) : kPanel;
+        CornerCutPanel& row = Panel(root, std::string("Row ") + names[i], Vec2(0.0f, 1.0f),
+                                    Vec2(28.0f, -160.0f - float(i) * 58.0f), Vec2(300.0f, 52.0f), bg, 10.0f);
+        Color ink = i == 0 ? Rgba(18, 20, 28) : Color(1.0f);
+        Label(row.gameObject(), "Place", std::to_string(i + 1), 28.0f, Vec2(0.0f, 0.5f), Vec2(14.0f, 0.0f),
+              Vec2(30.0f, 40.0f), HorizontalAlign::Center)
+            .SetColor(ink);
+        Icon(row.gameObject(), "portrait_" + std::to_string(portraits[i]), Vec2(0.0f, 0.5f), Vec2(52.0f, 0.0f), 42.0f);
+        Label(row.gameObject(), "Name", names[i], 24.0f, Vec2(0.0f, 0.5f), Vec2(104.0f, 0.0f), Vec2(190.0f, 40.0f))
+            .SetColor(ink);
+    }
+
+    // Money, top right.
+    CornerCutPanel& money = Panel(root, "Money", Vec2(1.0f, 1.0f), Vec2(-28.0f, -28.0f), Vec2(280.0f, 76.0f), kPanel);
+    Label(money.gameObject(), "Amount", "12450 <sprite=0>", 40.0f, Vec2(1.0f, 0.5f), Vec2(-22.0f, 0.0f),
+          Vec2(240.0f, 60.0f), HorizontalAlign::Right);
+    // Sound and haptics toggles.
+    for (int k = 0; k < 2; ++k) {
+        CornerCutPanel& b = Panel(root, k ? "Haptics" : "Sound", Vec2(1.0f, 1.0f), Vec2(-28.0f - float(k) * 84.0f, -116.0f),
+                                  Vec2(72.0f, 72.0f), kPanel, 12.0f);
+        Icon(b.gameObject(), k ? "haptics_on" : "sound_on", Vec2(0.5f), Vec2(0.0f), 46.0f);
+    }
+
+    // Player card, bottom left.
+    CornerCutPanel& card = Panel(root, "Player", Vec2(0.0f, 0.0f), Vec2(28.0f, 28.0f), Vec2(560.0f, 150.0f), kPanel, 22.0f);
+    Icon(card.gameObject(), "portrait_0", Vec2(0.0f, 0.5f), Vec2(18.0f, 8.0f), 104.0f);
+    Label(card.gameObject(), "Name", "A. ROSSI", 30.0f, Vec2(0.0f, 1.0f), Vec2(134.0f, -16.0f), Vec2(200.0f, 36.0f));
+    Icon(card.gameObject(), "tyre_soft", Vec2(0.0f, 0.0f), Vec2(134.0f, 16.0f), 70.0f);
+    Ring(card.gameObject(), "TYRES", 0.82f, Rgba(232, 38, 46), Vec2(224.0f, -8.0f));
+    Ring(card.gameObject(), "FUEL", 0.64f, Rgba(255, 176, 32), Vec2(324.0f, -8.0f));
+    Ring(card.gameObject(), "HEALTH", 0.95f, Rgba(60, 200, 110), Vec2(424.0f, -8.0f));
+
+    // Race actions, bottom right.
+    CornerCutPanel& pit = Panel(root, "Pit button", Vec2(1.0f, 0.0f), Vec2(-28.0f, 28.0f), Vec2(300.0f, 110.0f), kAccent, 24.0f);
+    pit.SetRaycastTarget(true);
+    Text& caption = Label(pit.gameObject(), "Caption", "PIT STOP", 44.0f, Vec2(0.5f), Vec2(0.0f), Vec2(280.0f, 60.0f),
+                          HorizontalAlign::Center);
+    caption.SetColor(Rgba(18, 20, 28));
+    Button& pitButton = pit.gameObject().AddComponent<Button>();
+    Ptr<Text> captionRef(&caption);
+    Ptr<CornerCutPanel> pitRef(&pit);
+    pitButton.AddListener([&state, captionRef, pitRef] {
+        ++state.taps;
+        state.pitRequested = !state.pitRequested;
+        if (captionRef) {
+            captionRef->SetText(state.pitRequested ? "CANCEL PIT" : "PIT STOP");
+            captionRef->SetColor(state.pitRequested ? Color(1.0f) : Rgba(18, 20, 28));
+        }
+        if (pitRef) pitRef->SetColor(state.pitRequested ? Rgba(214, 36, 40) : kAccent);
+        Haptics::Pulse(HapticType::Medium);
+        platform::PublishToPage("taps", double(state.taps));
+    });
+    for (int k = 0; k < 2; ++k) {
+        CornerCutPanel& b = Panel(root, k ? "Knock-out" : "Boost", Vec2(1.0f, 0.0f),
+                                  Vec2(-344.0f - float(k) * 132.0f, 28.0f), Vec2(116.0f, 110.0f), kPanel, 18.0f);
+        Icon(b.gameObject(), k ? "target" : "bolt", Vec2(0.5f), Vec2(0.0f, 12.0f), 58.0f).SetColor(k ? Rgba(255, 90, 80) : Rgba(90, 200, 255));
+        Label(b.gameObject(), "Caption", k ? "KO" : "BOOST", 20.0f, Vec2(0.5f, 0.0f), Vec2(0.0f, 8.0f), Vec2(110.0f, 26.0f),
+              HorizontalAlign::Center);
+    }
+}
+
+}  // namespace
+
+void BuildDemoScene(Scene& scene, DemoState& state) {
+    BuildWorld(scene);
+
+    GameObject& sun = scene.CreateGameObject("Sun");
+    sun.transform().SetRotation(LookRotation(glm::normalize(Vec3(0.45f, -0.75f, 0.5f))));
+    Light& light = sun.AddComponent<Light>();
+    light.intensity = 1.05f;
+
+    const CarLook looks[] = {
+        {Rgba(214, 30, 40), Rgba(250, 250, 250), PortraitColor(0), Rgba(232, 38, 46)},
+        {Rgba(20, 90, 200), Rgba(255, 200, 40), PortraitColor(1), Rgba(246, 204, 31)},
+        {Rgba(245, 245, 245), Rgba(20, 20, 24), PortraitColor(2), Rgba(242, 244, 247)},
+        {Rgba(30, 150, 90), Rgba(240, 240, 240), PortraitColor(3), Rgba(232, 38, 46)},
+        {Rgba(255, 130, 20), Rgba(30, 30, 36), PortraitColor(5), Rgba(246, 204, 31)},
+    };
+    for (int i = 0; i < 5; ++i) {
+        float u = 0.905f - float(i) * 0.0105f;
+        float lateral = (i % 2 ? 2.2f : -1.8f);
+        Vec3 fwd;
+        Vec3 p = TrackPoint(u, lateral, &fwd);
+        GameObject& car = BuildCar(scene, "Car " + std::to_string(i + 1), looks[i], i + 1, p,
+                                   std::atan2(fwd.x, fwd.z) * kRad2Deg);
+        car.AddComponent<DemoDriver>(u, lateral, 15.5f - float(i) * 0.35f);
+    }
+
+    // The TV camera on the outside of the last corner, looking back at the pack.
+    GameObject& cam = scene.CreateGameObject("Main Camera");
+    cam.SetTag("MainCamera");
+    Camera& camera = cam.AddComponent<Camera>();
+    camera.fieldOfView = 38.0f;
+    camera.farClip = 800.0f;
+    Vec3 target = TrackPoint(0.875f, 0.0f) + Vec3(0.0f, 0.5f, 0.0f);
+    Vec3 eye = TrackPoint(0.935f, -kHalfWidth - 6.0f) + Vec3(0.0f, 8.5f, 0.0f);
+    cam.transform().SetPosition(eye);
+    cam.transform().LookAt(target);
+
+    BuildHud(scene, state);
+}
+
+}  // namespace demo

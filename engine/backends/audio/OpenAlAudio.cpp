@@ -1,0 +1,144 @@
+#include "engine/backends/audio/OpenAlAudio.h"
+
+#include <AL/al.h>
+#include <AL/alc.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/audio/AudioClip.h"
+#include "engine/core/Log.h"
+
+namespace engine::audio {
+
+OpenAlAudio::OpenAlAudio() {
+    ALCdevice* dev = alcOpenDevice(nullptr);
+    if (!dev) {
+        Log::Info("Audio: no sound device; the game plays silently");
+        return;
+    }
+    ALCcontext* ctx = alcCreateContext(dev, nullptr);
+    if (!ctx || !alcMakeContextCurrent(ctx)) {
+        Log::Info("Audio: the sound device cannot play; the game plays silently");
+        if (ctx) alcDestroyContext(ctx);
+        alcCloseDevice(dev);
+        return;
+    }
+    device_ = dev;
+    context_ = ctx;
+    alListenerf(AL_GAIN, 1.0f);
+}
+
+OpenAlAudio::~OpenAlAudio() {
+    if (!context_) return;
+    for (auto& [voice, src] : voices_) {
+        alSourceStop(src);
+        free_.push_back(src);
+    }
+    for (unsigned s : free_) {
+        ALuint id = s;
+        alDeleteSources(1, &id);
+    }
+    for (auto& [clip, buf] : buffers_) {
+        ALuint id = buf;
+        alDeleteBuffers(1, &id);
+    }
+    alcMakeContextCurrent(nullptr);
+    alcDestroyContext(static_cast<ALCcontext*>(context_));
+    alcCloseDevice(static_cast<ALCdevice*>(device_));
+}
+
+unsigned OpenAlAudio::BufferFor(const AudioClip& clip) {
+    auto it = buffers_.find(clip.Id());
+    if (it != buffers_.end()) return it->second;
+    const AudioData* d = clip.Data();
+    if (!d || d->samples.empty() || (d->channels != 1 && d->channels != 2)) return 0;
+    ALuint buf = 0;
+    alGenBuffers(1, &buf);
+    alBufferData(buf, d->channels == 2 ? AL_FORMAT_STEREO16 : AL_FORMAT_MONO16, d->samples.data(),
+                 ALsizei(d->samples.size() * sizeof(int16_t)), ALsizei(d->sampleRate));
+    if (alGetError() != AL_NO_ERROR) {
+        alDeleteBuffers(1, &buf);
+        Log::Warning("Audio: clip " + clip.Name() + " cannot be played");
+        buffers_[clip.Id()] = 0;
+        return 0;
+    }
+    buffers_[clip.Id()] = buf;
+    return buf;
+}
+
+void OpenAlAudio::Apply(unsigned source, const VoiceParams& p) {
+    float pitch = std::abs(p.pitch);
+    alSourcef(source, AL_GAIN, std::clamp(p.gain, 0.0f, 1.0f));
+    alSourcei(source, AL_LOOPING, p.loop ? AL_TRUE : AL_FALSE);
+    ALint state = 0;
+    alGetSourcei(source, AL_SOURCE_STATE, &state);
+    if (pitch < 1e-3f) {
+        // A pitch of 0 holds the voice where it is.
+        if (state == AL_PLAYING) alSourcePause(source);
+        return;
+    }
+    alSourcef(source, AL_PITCH, std::clamp(pitch, 0.05f, 4.0f));
+    if (state == AL_PAUSED) alSourcePlay(source);
+}
+
+void OpenAlAudio::StartVoice(VoiceId voice, const AudioClip& clip, const VoiceParams& params) {
+    if (!context_) return;
+    unsigned buf = BufferFor(clip);
+    if (!buf) return;
+    unsigned src = 0;
+    if (!free_.empty()) {
+        src = free_.back();
+        free_.pop_back();
+    } else if (sourcesMade_ < kMaxSources) {
+        ALuint id = 0;
+        alGenSources(1, &id);
+        if (alGetError() != AL_NO_ERROR) return;
+        src = id;
+        ++sourcesMade_;
+        alSourcei(src, AL_SOURCE_RELATIVE, AL_TRUE);
+        alSource3f(src, AL_POSITION, 0.0f, 0.0f, 0.0f);
+    } else {
+        if (!exhaustedReported_) Log::Warning("Audio: more voices at once than sources; some sounds are dropped");
+        exhaustedReported_ = true;
+        return;
+    }
+    alSourcei(src, AL_BUFFER, ALint(buf));
+    Apply(src, params);
+    if (std::abs(params.pitch) >= 1e-3f) alSourcePlay(src);
+    voices_[voice] = src;
+}
+
+void OpenAlAudio::UpdateVoice(VoiceId voice, const VoiceParams& params) {
+    auto it = voices_.find(voice);
+    if (it == voices_.end()) return;
+    ALint state = 0;
+    alGetSourcei(it->second, AL_SOURCE_STATE, &state);
+    if (state == AL_INITIAL && std::abs(params.pitch) >= 1e-3f) {
+        Apply(it->second, params);
+        alSourcePlay(it->second);
+        return;
+    }
+    Apply(it->second, params);
+}
+
+void OpenAlAudio::StopVoice(VoiceId voice) {
+    auto it = voices_.find(voice);
+    if (it == voices_.end()) return;
+    alSourceStop(it->second);
+    alSourcei(it->second, AL_BUFFER, 0);
+    free_.push_back(it->second);
+    voices_.erase(it);
+}
+
+void OpenAlAudio::SetListenerVolume(float volume) {
+    if (context_) alListenerf(AL_GAIN, std::clamp(volume, 0.0f, 1.0f));
+}
+
+void OpenAlAudio::EndFrame() {
+    // The model stops every voice it started, finished ones included; nothing to reap here. Errors
+    // are cleared so they are not blamed on the next frame's calls.
+    if (context_) alGetError();
+}
+
+}  // namespace engine::audio
