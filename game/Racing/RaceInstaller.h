@@ -16,6 +16,7 @@
 #include <memory>
 #include <vector>
 
+#include "engine/camera/VirtualCamera.h"
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
 #include "engine/core/Transform.h"
@@ -41,8 +42,6 @@ class ResultView;
 class PlayerResultView;
 }  // namespace Views
 
-// A virtual camera: it takes over the view while enabled.
-using VirtualCameraRef = engine::Ptr<engine::Component>;
 
 class RaceInstaller : public engine::Component {
 public:
@@ -59,8 +58,8 @@ public:
     engine::Ptr<engine::SplinePositioner> Finish;
     // Slot 0 (pole) first; at least one per car.
     std::vector<engine::Ptr<engine::Transform>> GridPositions;
-    VirtualCameraRef EndCam;
-    VirtualCameraRef QualiCam;
+    engine::Ptr<engine::VirtualCamera> EndCam;
+    engine::Ptr<engine::VirtualCamera> QualiCam;
     // The qualifying car's follower, on the track spline (its percent is compared with the finish
     // line's).
     engine::Ptr<engine::SplineFollower> QualiCar;

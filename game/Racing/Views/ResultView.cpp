@@ -24,6 +24,9 @@ void ResultView::Show(const CarList& cars, int reward) {
         engine::GameObject& row = scene().Instantiate(_rowTemplate, parent);
         auto* view = row.GetComponentInChildren<ResultViewElement>(true);
         assert(view && "a results row carries its view");
+        auto* from = first->GetComponent<engine::ui::RectTransform>();
+        auto* to = view->GetComponent<engine::ui::RectTransform>();
+        if (from && to) to->SetAnchoredPosition(from->AnchoredPosition() - engine::Vec2(0.0f, _rowSpacing * float(i)));
         _rows.emplace_back(view);
     }
     for (size_t i = 0; i < cars.size(); ++i)

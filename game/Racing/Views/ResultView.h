@@ -30,6 +30,8 @@ public:
     engine::Ptr<engine::ui::Text> _reward;
     engine::Ptr<engine::ui::Button> _continue;
     engine::Template _rowTemplate;
+    // Each further row sits this far below the one before it (reference pixels).
+    float _rowSpacing = 0.0f;
 
     // Fills the table with `cars` (final standings order) and brings it in, offering `reward`.
     void Show(const CarList& cars, int reward);

@@ -4,6 +4,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/tween/Tween.h"
+#include "engine/ui/RectTransform.h"
 #include "game/Game/CarRaceInfo.h"
 #include "game/Racing/Car/CarStateManager.h"
 #include "game/Racing/Views/StandingElementView.h"
@@ -22,6 +23,10 @@ void StandingsView::Bind(const CarList& cars) {
         auto* view = row.GetComponentInChildren<StandingElementView>(true);
         assert(view && "a standings row carries its view");
         view->SetPlace(int(place));
+        auto* from = first->GetComponent<engine::ui::RectTransform>();
+        auto* to = view->GetComponent<engine::ui::RectTransform>();
+        if (from && to)
+            to->SetAnchoredPosition(from->AnchoredPosition() - engine::Vec2(0.0f, _rowSpacing * float(place - 1)));
         _rows.emplace_back(view);
     }
 

@@ -28,6 +28,8 @@ public:
     engine::Ptr<engine::Transform> _content;
     // Builds one more row like the first.
     engine::Template _rowTemplate;
+    // Each further row sits this far below the one before it (reference pixels).
+    float _rowSpacing = 0.0f;
 
     // Makes one row per car and follows the cars' places. Called once per race with all cars.
     void Bind(const CarList& cars);

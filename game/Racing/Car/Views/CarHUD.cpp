@@ -3,6 +3,9 @@
 #include <string>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
+#include "engine/render/Camera.h"
+#include "engine/ui/Canvas.h"
 #include "game/Game/CarRaceInfo.h"
 #include "game/Racing/Car/CarPropertyManager.h"
 #include "game/Racing/Car/CarStateManager.h"
@@ -36,6 +39,28 @@ void CarHUD::Bind(CarStateManager& car) {
         if (auto* back = _back.get()) back->SetColor(_playerColor);
         if (auto* name = _nameText.get()) name->SetColor(engine::Color(1.0f));
     }
+}
+
+void CarHUD::OnDisable() {
+    if (auto* label = _label.get()) label->gameObject().SetActive(false);
+}
+
+void CarHUD::LateUpdate() {
+    engine::ui::RectTransform* label = _label.get();
+    if (!label) return;
+    const engine::Camera* camera = engine::Camera::Main();
+    const engine::ui::Canvas* canvas = engine::ui::FindRootCanvas(label->gameObject());
+    engine::GameObject& labelObject = label->gameObject();
+    if (!camera || !canvas) {
+        labelObject.SetActive(false);
+        return;
+    }
+    const engine::Vec3 screen = camera->WorldToScreenPoint(transform().Position() + _labelOffset);
+    const bool visible = screen.z > 0.0f && gameObject().ActiveInHierarchy();
+    if (labelObject.ActiveSelf() != visible) labelObject.SetActive(visible);
+    if (!visible) return;
+    const engine::Vec2 at = canvas->ScreenToCanvas(engine::Vec2(screen.x, screen.y));
+    label->transform().SetPosition(engine::Vec3(at.x, at.y, 0.0f));
 }
 
 }  // namespace Racing::Car::Views

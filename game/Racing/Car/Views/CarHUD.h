@@ -4,14 +4,15 @@
 // bound once by its car when the car first runs, and following that car for the rest of the race (its
 // subscriptions are bound to the label's object).
 //
-// Placeholder look: the label's widgets are plain; keeping it over its car on screen and facing the
-// camera comes with the full race HUD.
+// The widgets live in the race HUD's canvas under `_label`, which the label keeps over its car on
+// screen after every frame. Placeholder look: plain widgets for now.
 
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
 #include "engine/ui/CornerCutPanel.h"
 #include "engine/ui/ProgressRing.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 
 namespace Racing::Car {
@@ -29,9 +30,18 @@ public:
     engine::Ptr<engine::ui::Text> _tyreText;
     engine::Ptr<engine::ui::CornerCutPanel> _back;
     engine::Color _playerColor{0.09f, 0.55f, 0.95f, 1.0f};
+    // The widgets' root in the HUD canvas, and where over the car it is shown.
+    engine::Ptr<engine::ui::RectTransform> _label;
+    engine::Vec3 _labelOffset{0.0f, 2.5f, 0.0f};
 
     // Shows `car` on the label. Called once, by the car itself.
     void Bind(CarStateManager& car);
+
+protected:
+    // Keeps the label over its car, hidden while the car is behind the camera or hidden itself.
+    void LateUpdate() override;
+    // A hidden car hides its label.
+    void OnDisable() override;
 };
 
 }  // namespace Racing::Car::Views

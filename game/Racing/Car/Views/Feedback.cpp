@@ -1,9 +1,12 @@
 #include "game/Racing/Car/Views/Feedback.h"
 
+#include "engine/haptics/Haptics.h"
+
 namespace Racing::Car::Views::Feedback {
 
 void Tap() {
-    // Placeholder: the click sound and the pulse join when the sound effects and haptics are in.
+    // The click sound joins the pulse once the interface sounds are in.
+    engine::Haptics::Pulse(engine::HapticType::Medium);
 }
 
 }  // namespace Racing::Car::Views::Feedback
