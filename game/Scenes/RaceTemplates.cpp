@@ -1,0 +1,307 @@
+#include "game/Scenes/RaceTemplates.h"
+
+#include <cassert>
+#include <string>
+
+#include "engine/anim/AnimationClip.h"
+#include "engine/anim/Animator.h"
+#include "engine/anim/AnimatorController.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/camera/VirtualCamera.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
+#include "engine/render/Material.h"
+#include "engine/render/MeshBuilder.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/spline/SplineFollower.h"
+#include "game/Game/GameCore.h"
+#include "game/Game/QualiCar.h"
+#include "game/Racing/AIBrain.h"
+#include "game/Racing/Car/CarPropertyManager.h"
+#include "game/Racing/Car/CarStateManager.h"
+#include "game/Racing/Pit/PitBox.h"
+#include "game/Racing/Pit/PitLifterCrew.h"
+#include "game/Racing/Pit/PitTyreCrew.h"
+#include "game/Racing/Race.h"
+#include "game/Racing/RaceInstaller.h"
+#include "game/Scenes/CarTemplate.h"
+#include "game/Scenes/RaceHud.h"
+#include "game/Scenes/TrackBuilder.h"
+
+namespace Scenes {
+
+using engine::GameObject;
+using engine::Ptr;
+using engine::Vec3;
+
+namespace {
+
+// Camera priorities: the race camera is the base; the qualifying camera covers it until the start;
+// a box camera covers both during the player's stop; the end camera covers everything.
+constexpr int kRaceCamPriority = 10;
+constexpr int kQualiCamPriority = 20;
+constexpr int kPitCamPriority = 30;
+constexpr int kEndCamPriority = 40;
+
+// The crew's change clip: the old wheel comes off, the new one goes on.
+constexpr float kChangeLength = 2.0f;
+constexpr float kDetachAt = 0.6f;
+constexpr float kAttachAt = 1.5f;
+
+struct CrewLooks {
+    engine::MeshPtr figure, wheel;
+    std::shared_ptr<const engine::AnimatorController> tyreCrew, lifter;
+};
+
+const CrewLooks& Crew() {
+    static const CrewLooks looks = [] {
+        CrewLooks l;
+        engine::MeshBuilder figure;
+        figure.Box(Vec3(0.0f, 0.45f, 0.0f), Vec3(0.45f, 0.9f, 0.3f));
+        figure.Sphere(Vec3(0.0f, 1.1f, 0.0f), 0.2f, 5, 8);
+        l.figure = figure.Build("PitCrew");
+
+        engine::MeshBuilder wheel;
+        wheel.SetSubmesh(0);
+        wheel.Cylinder(Vec3(0.0f), engine::Axis::X, 0.23f, 0.3f, 12);
+        wheel.SetSubmesh(1);
+        wheel.Tube(Vec3(0.0f), engine::Axis::X, 0.38f, 0.23f, 0.34f, 16);
+        l.wheel = wheel.Build("PitWheel");
+
+        auto idle = std::make_shared<engine::AnimationClip>("Idle", 1.0f, true);
+        auto change = std::make_shared<engine::AnimationClip>("Change", kChangeLength);
+        change->AddEvent(kDetachAt, "TyreDetach").AddEvent(kAttachAt, "TyreAttach");
+        // The figure crouches in to the wheel and stands back up.
+        change->AnimateLocalScale("", engine::Curve::Constant(0.0f, kChangeLength, 1.0f),
+                                  engine::Curve(std::vector<engine::Keyframe>{
+                                      {0.0f, 1.0f, 0.0f, 0.0f}, {0.4f, 0.75f, 0.0f, 0.0f},
+                                      {1.7f, 0.75f, 0.0f, 0.0f}, {kChangeLength, 1.0f, 0.0f, 0.0f}}),
+                                  engine::Curve::Constant(0.0f, kChangeLength, 1.0f));
+        auto tyre = std::make_shared<engine::AnimatorController>("TyreCrew");
+        tyre->AddBool("play");
+        tyre->AddState("Idle", idle);
+        tyre->AddState("Change", change);
+        tyre->AddTransition("Idle", "Change").WhenBool("play", true);
+        tyre->AddTransition("Change", "Idle").WhenBool("play", false);
+        l.tyreCrew = tyre;
+
+        auto ready = std::make_shared<engine::AnimationClip>("Ready", 1.0f, true);
+        auto lift = std::make_shared<engine::AnimationClip>("Lift", 1.25f);
+        auto lifter = std::make_shared<engine::AnimatorController>("Lifter");
+        lifter->AddTrigger("ready");
+        lifter->AddBool("play");
+        lifter->AddState("Idle", idle);
+        lifter->AddState("Ready", ready);
+        lifter->AddState("Lift", lift);
+        lifter->AddTransition("Idle", "Ready").WhenTrigger("ready");
+        lifter->AddTransition("Ready", "Lift").WhenBool("play", true);
+        lifter->AddTransition("Lift", "Idle").WhenBool("play", false);
+        l.lifter = lifter;
+        return l;
+    }();
+    return looks;
+}
+
+GameObject& Child(GameObject& parent, const std::string& name) { return parent.scene().CreateGameObject(name, &parent); }
+
+engine::MeshRenderer& Figure(GameObject& crew) {
+    GameObject& body = Child(crew, "Figure");
+    return body.AddComponent<engine::MeshRenderer>(Crew().figure, engine::Material::Create("Crew"));
+}
+
+engine::MeshRenderer& Wheel(GameObject& parent, const std::string& name, const Vec3& local) {
+    GameObject& g = Child(parent, name);
+    g.transform().SetLocalPosition(local);
+    const engine::MaterialPtr rim = engine::Material::Create("Rim", engine::Rgba(60, 62, 66));
+    const engine::MaterialPtr band = engine::Material::Create("TyreBand", engine::Rgba(25, 25, 28));
+    return g.AddComponent<engine::MeshRenderer>(Crew().wheel, std::vector<engine::MaterialPtr>{rim, band});
+}
+
+// One driver's box on its site: the service, the lifter in front of the car, a tyre crew member at
+// each corner and the box camera, all placed round the stopping place.
+void BuildPitBox(const PitBoxSite& site, const Properties::DriverRef& driver) {
+    GameObject& box = *site.Object;
+    engine::Transform& stop = *site.Stop;
+    auto& service = box.AddComponent<Racing::Pit::PitBox>();
+    service.Driver = driver;
+    service._boxSpline = site.BoxSpline;
+    service._stopPercent = site.StopPercent;
+    service._refPos = site.Stop;
+
+    auto place = [&stop](GameObject& g, const Vec3& local, float yaw) {
+        g.transform().SetPosition(stop.TransformPoint(local));
+        g.transform().SetRotation(stop.Rotation() * engine::AngleAxis(yaw, Vec3(0.0f, 1.0f, 0.0f)));
+    };
+
+    GameObject& lifterObject = Child(box, "Lifter");
+    place(lifterObject, Vec3(0.0f, 0.0f, 2.6f), 180.0f);
+    auto& lifter = lifterObject.AddComponent<Racing::Pit::PitLifterCrew>();
+    lifter._rends.emplace_back(&Figure(lifterObject));
+    lifterObject.AddComponent<engine::Animator>().SetController(Crew().lifter);
+
+    struct Corner {
+        Racing::Car::TyreLoc loc;
+        const char* name;
+        float x, z;
+    };
+    const Corner corners[] = {
+        {Racing::Car::TyreLoc::FrontLeft, "Crew FL", -1.0f, 1.0f},
+        {Racing::Car::TyreLoc::FrontRight, "Crew FR", 1.0f, 1.0f},
+        {Racing::Car::TyreLoc::RearLeft, "Crew RL", -1.0f, -1.0f},
+        {Racing::Car::TyreLoc::RearRight, "Crew RR", 1.0f, -1.0f},
+    };
+    for (const Corner& c : corners) {
+        GameObject& crewObject = Child(box, c.name);
+        place(crewObject, Vec3(c.x * 1.6f, 0.0f, c.z * 1.25f), c.x < 0.0f ? 90.0f : -90.0f);
+        auto& crew = crewObject.AddComponent<Racing::Pit::PitTyreCrew>();
+        crew._targetTyre = c.loc;
+        crew._rends.emplace_back(&Figure(crewObject));
+        crew._oldTyre = Ptr<engine::MeshRenderer>(&Wheel(crewObject, "Old Wheel", Vec3(0.3f, 0.38f, 0.5f)));
+        crew._newTyre = Ptr<engine::MeshRenderer>(&Wheel(crewObject, "New Wheel", Vec3(-0.3f, 0.38f, 0.5f)));
+        crewObject.AddComponent<engine::Animator>().SetController(Crew().tyreCrew);
+    }
+
+    GameObject& camObject = Child(box, "PitCam");
+    place(camObject, Vec3(6.0f, 3.5f, 4.0f), 0.0f);
+    camObject.transform().LookAt(stop.Position() + Vec3(0.0f, 0.5f, 0.0f));
+    auto& cam = camObject.AddComponent<engine::VirtualCamera>();
+    cam.SetPriority(kPitCamPriority);
+    cam.SetEnabled(false);
+}
+
+GameObject& BuildQualiCar(GameObject& root, const TrackObjects& track, const Properties::CarRef& car,
+                          const Properties::DriverRef& driver, const RaceTemplateSettings& settings) {
+    GameObject& g = Child(root, "QualiCar");
+    auto& follower = g.AddComponent<engine::SplineFollower>();
+    follower.SetSpline(track.Track);
+    follower.SetFollowSpeed(settings.QualiSpeed);
+    follower.SetFollow(false);
+    // Just behind the line: its first crossing starts the flying lap.
+    follower.SetPercent(track.Finish->Percent() - settings.QualiStartBehind);
+    follower.RebuildImmediate();
+    auto& source = g.AddComponent<engine::AudioSource>();
+    source.SetLoop(true);
+    source.SetMute(true);
+
+    auto& quali = g.AddComponent<QualiCar>();
+    quali.Car = car;
+    quali.Driver = driver;
+    engine::MeshBuilder body;
+    body.TaperedBox(Vec3(0.0f, 0.35f, 0.0f), Vec3(0.9f, 0.4f, 3.4f), engine::Vec2(0.1f, 0.3f));
+    body.Box(Vec3(0.0f, 0.3f, 1.7f), Vec3(1.6f, 0.08f, 0.35f));
+    body.Box(Vec3(0.0f, 0.75f, -1.6f), Vec3(1.3f, 0.08f, 0.3f));
+    GameObject& bodyObject = Child(g, "Body");
+    quali.BodyMesh = Ptr<engine::MeshRenderer>(&bodyObject.AddComponent<engine::MeshRenderer>(
+        body.Build("QualiBody"), engine::Material::Create("QualiBody", engine::Rgba(235, 235, 240))));
+    engine::MeshBuilder helmet;
+    helmet.Sphere(Vec3(0.0f), 0.22f, 6, 10);
+    GameObject& helmetObject = Child(g, "Driver");
+    helmetObject.transform().SetLocalPosition(Vec3(0.0f, 0.72f, -0.15f));
+    quali.DriverMesh.emplace_back(
+        &helmetObject.AddComponent<engine::MeshRenderer>(helmet.Build("QualiHelmet"), engine::Material::Create("Driver")));
+    return g;
+}
+
+GameObject& MakeRace(engine::Scene& scene, const Content::Catalog& catalog, const Properties::RaceRef& race,
+                     const RaceTemplateSettings& settings) {
+    assert(race && race->StartTyre && "a race names its starting compound");
+    const Content::TrackRef trackData = catalog.TrackOf(*race);
+    assert(trackData && "a loaded race is held on a loaded track");
+    const size_t carCount = size_t(race->CarCount);
+    assert(carCount <= catalog.Cars().size() && carCount <= catalog.Drivers().size());
+    assert(carCount <= trackData->Grid.size() && carCount <= trackData->PitBoxes.size());
+    assert(race->PrizeTable.size() >= carCount);
+
+    GameObject& root = scene.CreateGameObject(race->Name);
+    TrackObjects& track = BuildTrack(scene, trackData, &root);
+
+    // The cars come before the race controller, so that in every frame their lap trackers count a
+    // crossing before the standings are sorted.
+    GameObject& carsRoot = Child(root, "Cars");
+    std::vector<Racing::Car::CarStateManager*> cars;
+    for (size_t i = 0; i < carCount; ++i) {
+        const Properties::DriverRef& driver = catalog.Drivers()[i];
+        Racing::Car::CarStateManager& car =
+            BuildCar(scene, catalog.Cars()[i], driver, race->StartTyre, CarTemplateSettings{}, &carsRoot);
+        if (!driver->IsPlayer) car.gameObject().AddComponent<Racing::AIBrain>().AvailableTyres = race->OpponentTyres;
+        cars.push_back(&car);
+        // Box k serves the k-th car of the field.
+        BuildPitBox(track.PitBoxes[i], driver);
+    }
+    Racing::Car::CarStateManager* player = cars.front();
+    for (auto* car : cars)
+        if (car->PropertyManager && car->PropertyManager->Driver && car->PropertyManager->Driver->IsPlayer) player = car;
+
+    GameObject& quali = BuildQualiCar(root, track, catalog.Cars().front(), catalog.Drivers().front(), settings);
+
+    GameObject& cameras = Child(root, "Cameras");
+    GameObject& raceCamObject = Child(cameras, "RaceCam");
+    auto& raceCam = raceCamObject.AddComponent<engine::VirtualCamera>();
+    raceCam.SetPriority(kRaceCamPriority);
+    raceCam.SetFollow(&player->transform());
+    raceCam.SetFollowOffset(Vec3(0.0f, 4.5f, -10.0f));
+    raceCam.SetFollowDamping(0.25f);
+    raceCam.SetLookAt(&player->transform());
+    raceCam.SetLookAtOffset(Vec3(0.0f, 1.0f, 4.0f));
+
+    GameObject& qualiCamObject = Child(cameras, "QualiCam");
+    auto& qualiCam = qualiCamObject.AddComponent<engine::VirtualCamera>();
+    qualiCam.SetPriority(kQualiCamPriority);
+    qualiCam.SetFollow(&quali.transform());
+    qualiCam.SetFollowOffset(Vec3(-6.0f, 3.0f, 8.0f));
+    qualiCam.SetLookAt(&quali.transform());
+
+    // Over the finish line, watching the player's car come home.
+    GameObject& endCamObject = Child(cameras, "EndCam");
+    const engine::SplineSample line = track.Finish->CurrentSample();
+    endCamObject.transform().SetPosition(line.position + line.right * (line.size * 0.5f + 8.0f) +
+                                         Vec3(0.0f, 6.0f, 0.0f) + line.forward * 6.0f);
+    auto& endCam = endCamObject.AddComponent<engine::VirtualCamera>();
+    endCam.SetPriority(kEndCamPriority);
+    endCam.SetLookAt(&player->transform());
+    endCam.SetEnabled(false);
+
+    GameObject& raceObject = Child(root, "Race");
+    auto& controller = raceObject.AddComponent<Racing::Race>();
+    controller.Info = race;
+    auto& installer = raceObject.AddComponent<Racing::RaceInstaller>();
+    installer.Track = track.Track;
+    installer.PitLane = track.PitLane;
+    installer.Finish = track.Finish;
+    installer.GridPositions = track.GridPositions;
+    installer.EndCam = Ptr<engine::VirtualCamera>(&endCam);
+    installer.QualiCam = Ptr<engine::VirtualCamera>(&qualiCam);
+    installer.QualiCar = Ptr<engine::SplineFollower>(quali.GetComponent<engine::SplineFollower>());
+
+    if (settings.WithHud) {
+        GameObject& hud = BuildRaceHud(scene, root, catalog.Tyres());
+        for (auto* car : cars) BuildCarLabel(car->gameObject(), hud);
+    }
+    return root;
+}
+
+}  // namespace
+
+engine::Template RaceTemplate(Content::CatalogRef catalog, Properties::RaceRef race, RaceTemplateSettings settings) {
+    assert(catalog && race);
+    const std::string name = race->Name;
+    return engine::Template{name, [catalog = std::move(catalog), race = std::move(race),
+                                   settings](engine::Scene& scene) -> GameObject& {
+                                return MakeRace(scene, *catalog, race, settings);
+                            }};
+}
+
+RaceTemplateSet MakeRaceTemplates(const Content::CatalogRef& catalog, const RaceTemplateSettings& settings) {
+    RaceTemplateSet set;
+    if (Properties::RaceRef tutorial = catalog->Tutorial()) set.Tutorial = RaceTemplate(catalog, tutorial, settings);
+    for (const Properties::RaceRef& race : catalog->GarageRaces()) set.Races.push_back(RaceTemplate(catalog, race, settings));
+    return set;
+}
+
+void InstallRaceTemplates(GameCore& core, const Content::CatalogRef& catalog) {
+    RaceTemplateSet set = MakeRaceTemplates(catalog);
+    core._tutorial = std::move(set.Tutorial);
+    core._racePrefabs = std::move(set.Races);
+}
+
+}  // namespace Scenes
