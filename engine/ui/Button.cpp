@@ -35,8 +35,10 @@ void Button::SetTargetGraphic(Graphic* g) {
     if (g) g->tintSource_ = this;
 }
 
-Color Button::CurrentTint() const {
-    if (!IsInteractable()) return colors_.disabled;
+Color Button::CurrentTint() const { return TintWithGroups(EffectiveGroup(gameObject()).interactable); }
+
+Color Button::TintWithGroups(bool groupsInteractable) const {
+    if (!interactable_ || !groupsInteractable) return colors_.disabled;
     return pressed_ ? colors_.pressed : colors_.normal;
 }
 

@@ -55,6 +55,8 @@ public:
     bool IsPressed() const { return pressed_; }
     // The tint for the current state.
     Color CurrentTint() const;
+    // The same, when the canvas groups' interactable flag is already known.
+    Color TintWithGroups(bool groupsInteractable) const;
 
 protected:
     void Awake() override;

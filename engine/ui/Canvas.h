@@ -11,7 +11,7 @@
 // every element's Transform::Position() is its pivot in canvas space, as long as the canvas object is
 // a root or sits under objects at the world origin (canvas space itself never depends on that).
 //
-// Canvases are drawn in ascending SortOrder (equal orders: in the order the objects were created); a
+// Canvases are drawn in ascending SortOrder (equal orders: in the order they first woke); a
 // later canvas is above an earlier one. A Canvas under another Canvas is not a canvas of its own: it
 // is laid out, drawn and hit as a plain element of the outer one.
 

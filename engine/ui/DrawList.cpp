@@ -23,24 +23,40 @@ std::vector<Canvas*> RootCanvases(Scene& scene) {
 
 namespace {
 
+// The enabled components of type T on `g`, without making a list.
+template <class T, class Fn>
+void EachEnabled(const GameObject& g, Fn&& fn) {
+    for (const auto& c : g.Components())
+        if (!c->IsDestroying() && c->Enabled())
+            if (auto* t = dynamic_cast<T*>(c.get())) fn(*t);
+}
+
 struct Walker {
     const std::function<bool(const ElementVisit&)>& visit;
     Canvas* canvas;
 
-    void Visit(GameObject& g, const Mat4& parentMatrix, const GroupState& parentGroup, bool isCanvas) {
+    void Start() {
+        GameObject& g = canvas->gameObject();
+        GameObject* parent = g.Parent();
+        Visit(g, Mat4(1.0f), GroupState{}, parent ? RectTransform::PlainFrame(*parent) : RectTransform::LayoutFrame{},
+              true);
+    }
+
+    void Visit(GameObject& g, const Mat4& parentMatrix, const GroupState& parentGroup,
+               const RectTransform::LayoutFrame& parentFrame, bool isCanvas) {
         if (!g.ActiveInHierarchy() || g.IsDestroying()) return;
         ElementVisit v;
         v.object = &g;
         v.rect = g.GetComponent<RectTransform>();
-        if (v.rect) v.rect->Sync();
+        RectTransform::LayoutFrame frame = v.rect ? v.rect->SyncDown(parentFrame) : RectTransform::PlainFrame(g);
+        if (v.rect) v.localRect = frame.LocalRect();
         v.canvas = canvas;
         v.toCanvas = isCanvas ? Mat4(1.0f) : parentMatrix * LocalMatrix(g.transform());
         v.group = parentGroup;
-        for (auto* group : g.GetComponents<CanvasGroup>())
-            if (group->Enabled()) v.group.Add(*group);
+        EachEnabled<CanvasGroup>(g, [&v](CanvasGroup& group) { v.group.Add(group); });
         if (!visit(v)) return;
         const auto& children = g.Children();
-        for (size_t i = 0; i < children.size(); ++i) Visit(*children[i], v.toCanvas, v.group, false);
+        for (size_t i = 0; i < children.size(); ++i) Visit(*children[i], v.toCanvas, v.group, frame, false);
     }
 };
 
@@ -49,7 +65,7 @@ struct Walker {
 void VisitElements(Scene& scene, const std::function<bool(const ElementVisit&)>& visit) {
     for (Canvas* c : RootCanvases(scene)) {
         Walker w{visit, c};
-        w.Visit(c->gameObject(), Mat4(1.0f), GroupState{}, true);
+        w.Start();
     }
 }
 
@@ -57,9 +73,10 @@ std::vector<DrawItem> CollectDrawList(Scene& scene) {
     std::vector<DrawItem> items;
     VisitElements(scene, [&items](const ElementVisit& v) {
         if (v.group.alpha <= 0.0f) return false;  // nothing under it shows either
-        for (auto* b : v.object->GetComponents<Button>()) b->TargetGraphic();
-        for (auto* g : v.object->GetComponents<Graphic>())
-            if (g->Enabled()) items.push_back(DrawItem{g, v.canvas, v.toCanvas, v.group.alpha, g->StateTint()});
+        EachEnabled<Button>(*v.object, [](Button& b) { b.TargetGraphic(); });
+        EachEnabled<Graphic>(*v.object, [&](Graphic& g) {
+            items.push_back(DrawItem{&g, v.canvas, v.toCanvas, v.group.alpha, g.StateTint(v.group.interactable)});
+        });
         return true;
     });
     return items;
@@ -89,12 +106,13 @@ HitResult HitTest(Scene& scene, Vec2 screenPoint) {
         std::function<bool(const ElementVisit&)> visit = [&](const ElementVisit& v) {
             // Invisible or see-through groups let the tap through, with everything under them.
             if (v.group.alpha <= 0.0f || !v.group.blocksRaycasts) return false;
-            for (auto* g : v.object->GetComponents<Graphic>())
-                if (g->Enabled() && g->RaycastTarget() && DrawnRectContains(v.toCanvas, g->LocalRect(), p)) top = g;
+            EachEnabled<Graphic>(*v.object, [&](Graphic& g) {
+                if (g.RaycastTarget() && DrawnRectContains(v.toCanvas, v.localRect, p)) top = &g;
+            });
             return true;
         };
         Walker w{visit, canvas};
-        w.Visit(canvas->gameObject(), Mat4(1.0f), GroupState{}, true);
+        w.Start();
         if (top) return HitResult{top, ButtonFor(top->gameObject(), canvas), canvas};
     }
     return {};

@@ -11,6 +11,7 @@
 
 #include "engine/core/Math.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Rect.h"
 
 namespace engine {
 class Scene;
@@ -32,6 +33,7 @@ struct ElementVisit {
     GameObject* object = nullptr;
     RectTransform* rect = nullptr;  // null for an object without one
     Canvas* canvas = nullptr;       // the root canvas it is drawn on
+    Rect localRect;                 // its rectangle in its own space (empty without a RectTransform)
     Mat4 toCanvas{1.0f};            // its local space to canvas space
     GroupState group;               // the canvas groups from the canvas down to it
 };

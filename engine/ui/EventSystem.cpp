@@ -24,19 +24,21 @@ std::vector<Canvas*> EventSystem::Canvases() {
     return out;
 }
 
+namespace {
+// Every element under `g`, inactive ones included (their positions may still be read).
+void SyncTree(const GameObject& g, const RectTransform::LayoutFrame& parentFrame) {
+    if (g.IsDestroying()) return;
+    auto* rt = g.GetComponent<RectTransform>();
+    RectTransform::LayoutFrame frame = rt ? rt->SyncDown(parentFrame) : RectTransform::PlainFrame(g);
+    for (GameObject* child : g.Children()) SyncTree(*child, frame);
+}
+}  // namespace
+
 void EventSystem::SyncLayout() {
-    // Every element under a root canvas, inactive ones included (their positions may still be read).
-    std::vector<GameObject*> stack;
     for (Canvas* c : Canvases()) {
         if (!c->IsRootCanvas()) continue;
-        stack.push_back(&c->gameObject());
-        while (!stack.empty()) {
-            GameObject* g = stack.back();
-            stack.pop_back();
-            if (g->IsDestroying()) continue;
-            if (auto* rt = g->GetComponent<RectTransform>()) rt->Sync();
-            for (GameObject* child : g->Children()) stack.push_back(child);
-        }
+        const GameObject& g = c->gameObject();
+        SyncTree(g, g.Parent() ? RectTransform::PlainFrame(*g.Parent()) : RectTransform::LayoutFrame{});
     }
 }
 

@@ -53,6 +53,12 @@ Color Graphic::StateTint() const {
     return (b && b->Enabled() && b->TargetGraphic() == this) ? b->CurrentTint() : Color(1.0f);
 }
 
+Color Graphic::StateTint(bool groupsInteractable) const {
+    Button* b = tintSource_.get();
+    if (!b || !b->Enabled() || b->TargetGraphic() != this) return Color(1.0f);
+    return &b->gameObject() == &gameObject() ? b->TintWithGroups(groupsInteractable) : b->CurrentTint();
+}
+
 void MeshEffect::MarkGraphicDirty() const {
     if (auto* g = GetComponent<Graphic>()) g->SetDirty();
 }

@@ -58,6 +58,9 @@ public:
 
     // The colour a button's state lays over the graphic (white unless this is a button's target).
     Color StateTint() const;
+    // The same, for a graphic whose canvas groups' interactable flag is known (the button's groups are
+    // the graphic's when both are on one object, as they usually are).
+    Color StateTint(bool groupsInteractable) const;
 
     // A short name of the kind of graphic, for dumps of the interface.
     virtual const char* TypeName() const { return "Graphic"; }

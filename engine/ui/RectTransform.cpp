@@ -15,8 +15,13 @@
 namespace engine::ui {
 
 const Canvas* RectTransform::DrivingCanvas() const {
-    const Canvas* c = GetComponent<Canvas>();
-    return (c && c->IsRootCanvas()) ? c : nullptr;
+    size_t count = gameObject().Components().size();
+    if (count != componentsSeen_) {
+        componentsSeen_ = count;
+        canvas_ = GetComponent<Canvas>();
+    }
+    const Canvas* c = canvas_.get();
+    return (c && !c->IsDestroying() && c->IsRootCanvas()) ? c : nullptr;
 }
 
 Vec2 RectTransform::EffectivePivot() const { return DrivingCanvas() ? Vec2(0.0f) : pivot_; }
@@ -29,8 +34,17 @@ RectTransform::ParentFrame RectTransform::ParentFrameNow() const {
     GameObject* parent = gameObject().Parent();
     if (!parent) return {};
     if (auto* rt = parent->GetComponent<RectTransform>()) return rt->FrameForChildren();
-    // Under a plain object: an empty rectangle at its origin.
-    return ParentFrame{Vec2(0.0f), Vec2(0.0f), parent->InstanceId()};
+    return PlainFrame(*parent);
+}
+
+RectTransform::LayoutFrame RectTransform::PlainFrame(const GameObject& g) {
+    return LayoutFrame{Vec2(0.0f), Vec2(0.0f), g.InstanceId()};
+}
+
+RectTransform::LayoutFrame RectTransform::SyncDown(const LayoutFrame& parent) const {
+    SyncWith(parent);
+    const Canvas* c = DrivingCanvas();
+    return LayoutFrame{c ? c->Size() : SizeIn(parent), c ? Vec2(0.0f) : pivot_, gameObject().InstanceId()};
 }
 
 Vec2 RectTransform::AnchorReference(const ParentFrame& parent) const {

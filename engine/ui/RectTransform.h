@@ -24,6 +24,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
+#include "engine/core/Object.h"
 #include "engine/ui/Rect.h"
 
 namespace engine::ui {
@@ -80,17 +81,29 @@ public:
     // the start and the end of each frame. Cheap when nothing changed.
     void Sync() const;
 
+    // What a child's layout depends on: its parent's size and pivot, and which parent that is.
+    struct LayoutFrame {
+        Vec2 size{0.0f};
+        Vec2 pivot{0.0f};
+        uint64_t id = 0;  // the parent object's instance id, 0 for none
+
+        // The parent's rectangle in its own space.
+        Rect LocalRect() const { return Rect{-pivot.x * size.x, -pivot.y * size.y, size.x, size.y}; }
+    };
+    // For walks down the hierarchy (cheaper than Sync on each element): brings this element up to
+    // date under `parent`, which must be the frame its parent's SyncDown returned (or PlainFrame for a
+    // parent without a RectTransform), and returns the frame for its children.
+    LayoutFrame SyncDown(const LayoutFrame& parent) const;
+    // The frame a plain object (no RectTransform) gives its children: an empty rectangle at its origin.
+    static LayoutFrame PlainFrame(const GameObject& g);
+
 protected:
     void Awake() override { Sync(); }
 
 private:
     friend class Canvas;
+    using ParentFrame = LayoutFrame;
 
-    struct ParentFrame {
-        Vec2 size{0.0f};
-        Vec2 pivot{0.0f};
-        uint64_t id = 0;  // parent object's instance id, 0 for none
-    };
     ParentFrame ParentFrameNow() const;
     // The point anchoredPosition 0 puts the pivot at, in the parent's space.
     Vec2 AnchorReference(const ParentFrame& parent) const;
@@ -112,6 +125,9 @@ private:
     mutable Vec2 reference_{0.0f};  // anchor reference the Transform was last placed from
     mutable Vec2 written_{0.0f};    // the local x, y last written to the Transform
     mutable uint64_t parentSeen_ = 0;
+    // The Canvas on this object, looked up again only when the object's components change.
+    mutable Ptr<Canvas> canvas_;
+    mutable size_t componentsSeen_ = 0;
 };
 
 // Whether `canvasPoint` lies on the rectangle `local` (in some element's own space) drawn through

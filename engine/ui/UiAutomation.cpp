@@ -61,7 +61,7 @@ std::vector<Found> Collect(Scene& scene) {
                 break;
             }
         if (!button && !graphic) return true;
-        Rect local = v.rect->LocalRect();
+        const Rect& local = v.localRect;
         float alpha = v.group.alpha * (graphic ? graphic->Alpha() : 1.0f);
         if (alpha <= 0.0f || DrawnArea(v.toCanvas, local) <= 0.0f) return true;
 
