@@ -12,6 +12,7 @@
 #include "engine/haptics/Haptics.h"
 #include "engine/render/Camera.h"
 #include "engine/render/DebugDraw.h"
+#include "engine/render/IconSet.h"
 #include "engine/render/Light.h"
 #include "engine/render/MeshBuilder.h"
 #include "engine/render/MeshRenderer.h"
@@ -129,7 +130,7 @@ void BuildWorld(Scene& scene) {
         }
         road.Ribbon(l, r, 0.08f, true);
         auto asphalt = Lit("Asphalt", Color(1.0f), 0.25f);
-        auto tex = NoiseTexture("Asphalt", Rgba(62, 64, 70), Rgba(84, 86, 92), 128, 0);
+        auto tex = NoiseTexture("Asphalt", Rgba(84, 86, 92), Rgba(108, 110, 116), 128, 0);
         asphalt->SetTexture(Material::kBaseMap, tex);
         scene.CreateGameObject("Road").AddComponent<MeshRenderer>(road.Build("Road"), asphalt).castShadows = false;
 
@@ -418,7 +419,7 @@ void BuildDemoScene(Scene& scene, DemoState& state) {
     BuildWorld(scene);
 
     GameObject& sun = scene.CreateGameObject("Sun");
-    sun.transform().SetRotation(LookRotation(glm::normalize(Vec3(0.45f, -0.75f, 0.5f))));
+    sun.transform().SetRotation(LookRotation(glm::normalize(Vec3(-0.55f, -0.6f, 0.6f))));
     Light& light = sun.AddComponent<Light>();
     light.intensity = 1.05f;
 

@@ -12,7 +12,7 @@ public:
     Color color = Rgba(255, 244, 229);
     float intensity = 1.0f;
     bool shadows = true;
-    float shadowStrength = 0.6f;  // 0 no darkening, 1 black shadows
+    float shadowStrength = 0.7f;  // 0 no darkening, 1 black shadows
 
     Vec3 Direction() const;  // unit vector the light travels along
 

@@ -23,6 +23,8 @@ namespace engine::gl {
 namespace {
 
 constexpr GLsizei kVertexStride = 36;  // position 12, normal 12, uv 8, colour 4
+// How far beyond the shadowed area, towards the sun, casters are still caught (tall things).
+constexpr float kShadowCasterReach = 30.0f;
 
 struct Plane {
     Vec3 n;
@@ -96,6 +98,7 @@ bool Renderer::Init() {
     wu_.fogColor = loc("uFogColor");
     wu_.fog = loc("uFog");
     wu_.shadowTexel = loc("uShadowTexel");
+    wu_.shadowBias = loc("uShadowBias");
 
     // Full-screen quad for the sky.
     const float quad[] = {-1, -1, 1, -1, -1, 1, 1, 1};
@@ -459,18 +462,20 @@ void Renderer::BindInstances(size_t firstInstance) {
     glVertexAttribPointer(9, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(base + 80));
 }
 
+float Renderer::ShadowDepthRange() const { return options_.shadowDistance * 1.2f + 2.0f * kShadowCasterReach; }
+
 Mat4 Renderer::FitShadow(Camera& camera, const Vec3& toLight) const {
     Vec3 eye = camera.transform().Position();
     Vec3 center = eye + camera.transform().Forward() * (options_.shadowDistance * 0.45f);
     float r = options_.shadowDistance * 0.6f;
     Vec3 up = std::abs(toLight.y) > 0.95f ? Vec3(0, 0, 1) : Vec3(0, 1, 0);
-    Mat4 view = glm::lookAtLH(center + toLight * (r + 80.0f), center, up);
+    Mat4 view = glm::lookAtLH(center + toLight * (r + kShadowCasterReach), center, up);
     // Whole texels only, so shadows stand still while the camera moves.
     float texel = 2.0f * r / float(options_.shadowMapSize);
     Vec4 o = view * Vec4(0, 0, 0, 1);
     Vec2 snap = Vec2(std::floor(o.x / texel) * texel - o.x, std::floor(o.y / texel) * texel - o.y);
     view = glm::translate(Mat4(1.0f), Vec3(snap, 0.0f)) * view;
-    Mat4 proj = glm::orthoLH_NO(-r, r, -r, r, 0.1f, 2.0f * r + 160.0f);
+    Mat4 proj = glm::orthoLH_NO(-r, r, -r, r, 0.0f, ShadowDepthRange());
     return proj * view;
 }
 
@@ -484,7 +489,7 @@ void Renderer::DrawShadowMap(const Mat4& lightViewProj) {
     glDepthFunc(GL_LESS);
     glDisable(GL_BLEND);
     glEnable(GL_POLYGON_OFFSET_FILL);
-    glPolygonOffset(1.5f, 2.0f);
+    glPolygonOffset(1.0f, 1.0f);
     glDisable(GL_CULL_FACE);
     glUseProgram(shadowProgram_);
     glUniformMatrix4fv(glGetUniformLocation(shadowProgram_, "uLightViewProj"), 1, GL_FALSE, glm::value_ptr(lightViewProj));
@@ -531,6 +536,12 @@ void Renderer::DrawBatches(bool transparent, const Mat4& viewProj, const Mat4& l
     glUniform1i(wu_.shadowMap, 1);
     glUniform1i(wu_.shadows, shadowsOn ? 1 : 0);
     glUniform2f(wu_.shadowTexel, 1.0f / float(options_.shadowMapSize), 1.0f / float(options_.shadowMapSize));
+    {
+        // One and a half texels off the surface; a couple of centimetres of depth.
+        float r = options_.shadowDistance * 0.6f;
+        float texel = 2.0f * r / float(options_.shadowMapSize);
+        glUniform2f(wu_.shadowBias, texel * 1.5f, 0.03f / ShadowDepthRange());
+    }
     glActiveTexture(GL_TEXTURE1);
     glBindTexture(GL_TEXTURE_2D, shadowsOn ? shadowTex_ : 0);
     glActiveTexture(GL_TEXTURE0);

@@ -117,6 +117,7 @@ private:
     void DrawSky(RenderWorld& world, const Mat4& viewProj, const Vec3& toLight, const Vec3& lightColor);
     void DrawDebugLines(const Mat4& viewProj, int width, int height);
     Mat4 FitShadow(Camera& camera, const Vec3& toLight) const;
+    float ShadowDepthRange() const;
     void ReleaseUnused();
 
     RendererOptions options_;
@@ -141,7 +142,7 @@ private:
     // Uniform locations of the world program.
     struct {
         GLint viewProj, lightViewProj, baseMap, shadowMap, lit, shadows, toLight, lightColor, shadowStrength,
-            ambientSky, ambientEquator, ambientGround, cameraPos, fogColor, fog, shadowTexel;
+            ambientSky, ambientEquator, ambientGround, cameraPos, fogColor, fog, shadowTexel, shadowBias;
     } wu_{};
 };
 

@@ -16,6 +16,7 @@ layout(location = 9) in vec4 iParams;
 
 uniform mat4 uViewProj;
 uniform mat4 uLightViewProj;
+uniform vec2 uShadowBias;  // normal offset (world units), depth bias (shadow depth units)
 
 out vec3 vWorld;
 out vec3 vNormal;
@@ -32,7 +33,8 @@ void main() {
     vUv = aUv;
     vColor = aColor * iColor;
     vParams = iParams;
-    vShadow = uLightViewProj * world;
+    // Looking the shadow up a little off the surface keeps it from shadowing itself.
+    vShadow = uLightViewProj * vec4(world.xyz + normalize(vNormal) * uShadowBias.x, 1.0);
     gl_Position = uViewProj * world;
 }
 )";
@@ -62,6 +64,7 @@ uniform vec3 uCameraPos;
 uniform vec3 uFogColor;
 uniform vec2 uFog;           // start, end; end <= start: no fog
 uniform vec2 uShadowTexel;   // 1 / shadow map size
+uniform vec2 uShadowBias;
 
 out vec4 fragColor;
 
@@ -70,7 +73,7 @@ float Shadow(vec3 n) {
     vec3 p = vShadow.xyz / vShadow.w * 0.5 + 0.5;
     if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
     float slope = 1.0 - clamp(dot(n, uToLight), 0.0, 1.0);
-    p.z -= 0.0008 + 0.0025 * slope;
+    p.z -= uShadowBias.y * (1.0 + 2.0 * slope);
     float s = 0.0;
     s += texture(uShadowMap, vec3(p.xy + vec2(-0.5, -0.5) * uShadowTexel, p.z));
     s += texture(uShadowMap, vec3(p.xy + vec2( 0.5, -0.5) * uShadowTexel, p.z));
