@@ -33,6 +33,14 @@ TEST_P(LayoutTable, PlacesTheRectangleInItsParent) {
     EXPECT_NEAR(rt.transform().Position().x, pivotAt.x, 1e-3f);
     EXPECT_NEAR(rt.transform().Position().y, pivotAt.y, 1e-3f);
     EXPECT_EQ(rt.AnchoredPosition(), c.anchoredPosition);
+
+    // The frame-by-frame walk (drawing, taps, the widget dump) lays it out the same way.
+    rt.gameObject().AddComponent<Image>();
+    parent.SetSizeDelta(Vec2(200.0f, 100.0f));
+    parent.SetSizeDelta(Vec2(400.0f, 200.0f));
+    auto widgets = VisibleWidgets(scene);
+    ASSERT_EQ(widgets.size(), 1u);
+    ExpectRectNear(widgets[0].rect, c.expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(
