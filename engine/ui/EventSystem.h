@@ -5,10 +5,10 @@
 // then is the same button and it is still interactable. A press and its release that arrive between
 // two frames are handled in that order in the next frame.
 //
-// It also keeps every RectTransform's Transform in step with the layout, at the start of the frame and
-// after LateUpdate (so a changed screen size or a new parent shows at once).
-//
-// It also keeps the list of the scene's canvases (each registers itself when it wakes).
+// It also brings the Transform of every element under a root canvas (inactive ones included) in step
+// with the layout, at the start of the frame and after LateUpdate, so that a new screen size or a new
+// parent shows in Transform::Position() from then on; and it keeps the list of the scene's canvases
+// (each registers itself when it wakes).
 //
 // One per scene, made by the first Canvas (Scene::System<EventSystem>()).
 
