@@ -19,8 +19,8 @@ class AudioClip;
 using VoiceId = uint64_t;
 
 struct VoiceParams {
-    // Linear gain, 0 .. 1: the source's volume, a one-shot's scale, mute and distance, but not the
-    // listener's volume (see SetListenerVolume).
+    // Linear gain: the source's volume (0 .. 1) times a one-shot's scale (which may take it above 1),
+    // mute and distance; not the listener's volume (see SetListenerVolume).
     float gain = 1.0f;
     // Playback rate; 1 is the recorded speed and pitch. The magnitude counts; 0 holds the voice.
     float pitch = 1.0f;
