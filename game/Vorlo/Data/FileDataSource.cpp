@@ -58,6 +58,15 @@ void SyncDirectory(const fs::path& dir) {
     ::close(fd);
 }
 
+std::function<void()>& AfterChange() {
+    static std::function<void()> fn;
+    return fn;
+}
+
+void NotifyChange() {
+    if (auto& fn = AfterChange()) fn();
+}
+
 std::string UtcStamp() {
     std::time_t now = std::time(nullptr);
     std::tm tm{};
@@ -131,7 +140,12 @@ bool FileDataSource::Write(const std::string& content) {
     if (::close(fd) != 0) return fail("closing " + temp, errno);
     if (std::rename(temp.c_str(), _filePath.c_str()) != 0) return fail("replacing it", errno);
     SyncDirectory(target.parent_path());
+    NotifyChange();
     return true;
+}
+
+void FileDataSource::SetAfterChange(std::function<void()> fn) {
+    AfterChange() = std::move(fn);
 }
 
 void FileDataSource::Clear() {
@@ -139,6 +153,7 @@ void FileDataSource::Clear() {
     fs::remove(_filePath, ec);
     if (ec) engine::Log::Error("Could not delete the save file " + Quoted(_filePath) + ": " + ec.message());
     fs::remove(_filePath + ".tmp", ec);
+    NotifyChange();
 }
 
 std::string FileDataSource::KeepAside() {

@@ -7,6 +7,7 @@
 // directory, is flushed to the disk, and only then renamed over the file, so a crash, a power cut or a
 // full disk in the middle leaves the previous save as it was.
 
+#include <functional>
 #include <string>
 
 #include "game/Vorlo/Data/IDataSource.h"
@@ -33,6 +34,10 @@ public:
     const std::string& FilePath() const { return _filePath; }
     // The path of "<persistent data path><separator><fileName>".
     static std::string PathFor(const std::string& fileName);
+
+    // Called after every successful write and delete, for platforms whose files reach lasting storage
+    // only when asked (the web build syncs its browser storage here). None by default.
+    static void SetAfterChange(std::function<void()> fn);
 
 private:
     struct ExactPath {};

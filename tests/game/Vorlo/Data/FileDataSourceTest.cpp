@@ -146,3 +146,17 @@ TEST_F(FileSourceTest, AMissingParentDirectoryIsMade) {
     EXPECT_TRUE(source.Write("{}"));
     EXPECT_EQ(testsupport::ReadText(nested + ":VorloDB.json"), "{}");
 }
+
+TEST_F(FileSourceTest, ThePlatformHearsOfEveryWriteAndDelete) {
+    int changes = 0;
+    FileDataSource::SetAfterChange([&] { ++changes; });
+    FileDataSource source("VorloDB.json");
+    source.Write("{}");
+    source.Clear();
+    {
+        FileSizeLimit full(1);
+        source.Write("{\n  \"a\": 1\n}");
+    }
+    FileDataSource::SetAfterChange(nullptr);
+    EXPECT_EQ(changes, 2) << "a failed write changes nothing on disk";
+}
