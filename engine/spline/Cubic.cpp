@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace engine {
 
@@ -128,7 +129,20 @@ double SolveMinimum(const Cubic& k, const DVec3& q, Probe lo, Probe hi) {
 
 }  // namespace
 
-double Cubic::Nearest(const DVec3& q, double u0, double u1, double& outDistSq) const {
+double Cubic::UnimodalReach(double u0, double u1) const {
+    const double h = u1 - u0;
+    // |p''| is largest at an end, as p'' is linear; |p'| can fall at most h |p''| over the stretch.
+    const double bend = std::max(glm::length(Acceleration(u0)), glm::length(Acceleration(u1)));
+    const double slowest = 0.5 * (glm::length(Velocity(u0)) + glm::length(Velocity(u1)) - h * bend);
+    if (slowest <= 0.0) return 0.0;
+    if (bend <= 0.0) return std::numeric_limits<double>::infinity();
+    // Every point of the stretch lies within the chord's reach of its ends plus the curve's stray
+    // from its chord (h^2 / 8 |p''|); half the limit keeps well clear of rounding.
+    const double reach = 0.5 * slowest * slowest / bend - h * h / 8.0 * bend;
+    return std::max(reach, 0.0);
+}
+
+double Cubic::Nearest(const DVec3& q, double u0, double u1, double reach, double& outDistSq) const {
     const Probe p0 = At(*this, q, u0);
     if (u1 <= u0) {
         outDistSq = p0.distSq;
@@ -136,8 +150,18 @@ double Cubic::Nearest(const DVec3& q, double u0, double u1, double& outDistSq) c
     }
     const Probe p2 = At(*this, q, u1);
     Probe best = p0.distSq <= p2.distSq ? p0 : p2;
-    // An interior minimum is where the slope turns from negative to positive; look in each half, so
-    // that a stretch bent round q (two minima) is not missed.
+    if (std::max(p0.distSq, p2.distSq) < reach * reach) {
+        // A single minimum: at an end unless the slope turns from negative to positive inside.
+        if (p0.slope < 0.0 && p2.slope > 0.0) {
+            const double u = SolveMinimum(*this, q, p0, p2);
+            const DVec3 diff = Position(u) - q;
+            const double dsq = glm::dot(diff, diff);
+            if (dsq < best.distSq) best = {u, dsq, 0.0};
+        }
+        outDistSq = best.distSq;
+        return best.u;
+    }
+    // Look for an interior minimum in each half.
     const Probe p1 = At(*this, q, 0.5 * (u0 + u1));
     if (p1.distSq < best.distSq) best = p1;
     const Probe probes[3] = {p0, p1, p2};

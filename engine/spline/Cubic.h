@@ -30,10 +30,15 @@ struct Cubic {
     // Arc length over [u0, u1] (u0 <= u1), by five-point Gauss-Legendre quadrature: exact to rounding
     // for the short stretches the spline asks about.
     double ArcLength(double u0, double u1) const;
-    // The u in [u0, u1] of the point nearest to q, and its squared distance. Exact for any stretch on
-    // which the squared distance has a single local minimum, which holds for the short stretches
-    // (a tenth of a piece) the spline searches; elsewhere it returns the best local minimum it finds.
-    double Nearest(const DVec3& q, double u0, double u1, double& outDistSq) const;
+    // The u in [u0, u1] of the point nearest to q, and its squared distance. `reach` is a distance
+    // within which the squared distance to the stretch is known to have a single minimum (see
+    // UnimodalReach); queries that near are solved directly, others are searched in both halves of the
+    // stretch so that a stretch bent round q is not missed. Exact wherever the squared distance has at
+    // most one local minimum in each half, which holds for the short stretches the spline searches.
+    double Nearest(const DVec3& q, double u0, double u1, double reach, double& outDistSq) const;
+    // A distance within which any query has a single nearest point on the stretch [u0, u1]: there the
+    // derivative of the squared distance, |p'|^2 + (p - q) . p'', cannot fall to 0. 0 when unknown.
+    double UnimodalReach(double u0, double u1) const;
 };
 
 // A scalar cubic (the size along a piece).

@@ -34,6 +34,7 @@ Spline::Spline(const Spline& o)
       pieces_(o.pieces_),
       sizes_(o.sizes_),
       cumulative_(o.cumulative_),
+      reach_(o.reach_),
       tree_(o.tree_) {}
 
 Spline& Spline::operator=(const Spline& o) {
@@ -46,6 +47,7 @@ Spline& Spline::operator=(const Spline& o) {
         pieces_ = o.pieces_;
         sizes_ = o.sizes_;
         cumulative_ = o.cumulative_;
+        reach_ = o.reach_;
         tree_ = o.tree_;
     }
     return *this;
@@ -117,6 +119,7 @@ void Spline::Rebuild() {
     pieces_.clear();
     sizes_.clear();
     cumulative_.clear();
+    reach_.clear();
     tree_.Clear();
     if (n == 0) return;
 
@@ -148,6 +151,7 @@ void Spline::Rebuild() {
 
     const size_t stretches = pieces_.size() * size_t(sampleRate_);
     std::vector<SplineTree::Leaf> leaves(stretches);
+    reach_.resize(stretches);
     cumulative_.resize(stretches + 1);
     cumulative_[0] = 0.0;
     const double step = 1.0 / double(sampleRate_);
@@ -164,6 +168,7 @@ void Spline::Rebuild() {
         const double h = u1 - u0;
         const double bend = std::max(glm::length(c.Acceleration(u0)), glm::length(c.Acceleration(u1)));
         leaf.radius = h * h / 8.0 * bend;
+        reach_[k] = c.UnimodalReach(u0, u1);
         cumulative_[k + 1] = cumulative_[k] + c.ArcLength(u0, u1);
     }
     tree_.Build(leaves);
@@ -248,7 +253,7 @@ void Spline::SearchRange(const DVec3& q, double a, double b, double& bestSq, dou
         u1 = std::min(u1, gb - piece);
         if (u1 < u0) u1 = u0;
         double dsq;
-        const double u = pieces_[size_t(piece)].Nearest(q, u0, u1, dsq);
+        const double u = pieces_[size_t(piece)].Nearest(q, u0, u1, reach_[size_t(leaf)], dsq);
         if (dsq < best) {
             best = dsq;
             bestParam = double(piece) + u;

@@ -146,6 +146,7 @@ private:
     std::vector<Cubic> pieces_;
     std::vector<Cubic1> sizes_;
     std::vector<double> cumulative_;  // length from percent 0 to the start of every stretch, and the total
+    std::vector<double> reach_;       // per stretch: how near a query is solved directly (Cubic::Nearest)
     SplineTree tree_;
     std::shared_ptr<SplineTriggers> triggers_;
 };

@@ -116,18 +116,15 @@ void SplineTree::Search(const DVec3& q, int first, int last, double& bestSq, Lea
         }
         const I4 outside = (n.last < first) | (n.first > last);
         d = outside ? zero + std::numeric_limits<float>::infinity() : d * kShrink;
-        // Push the children nearer than the best, farthest first so the nearest is opened next: a
-        // child's slot follows from its rank among the four, without a sort.
-        const I4 lane = {0, 1, 2, 3};
-        I4 rank = {0, 0, 0, 0};
-        for (int j = 0; j < 4; ++j) rank -= (d[j] < d) | ((d == d[j]) & (lane > j));
-        const I4 near = d < best;
-        const int valid = -(near[0] + near[1] + near[2] + near[3]);
+        // Push the children nearer than the best, the nearest last so that it is opened next.
+        int nearest = 0;
+        for (int i = 1; i < 4; ++i) nearest = d[i] < d[nearest] ? i : nearest;
         for (int i = 0; i < 4; ++i) {
-            const int slot = rank[i] < valid ? top + valid - 1 - rank[i] : top + 4;
-            stack[slot] = {d[i], n.child[i]};
+            stack[top] = {d[i], n.child[i]};
+            top += (d[i] < best) & (i != nearest);
         }
-        top += valid;
+        stack[top] = {d[nearest], n.child[nearest]};
+        top += d[nearest] < best;
         assert(top + 5 <= int(std::size(stack)) && "spline tree deeper than its search stack");
     }
 }
