@@ -72,7 +72,7 @@ bool AudioSource::IsClipPlaying() const {
     return std::any_of(voices_.begin(), voices_.end(), [](const Voice& v) { return v.own; });
 }
 
-double AudioSource::Time() const {
+double AudioSource::PlaybackTime() const {
     for (auto& v : voices_)
         if (v.own) return v.position;
     return 0.0;

@@ -63,7 +63,7 @@ public:
     // Whether the source's own clip plays (one-shots aside).
     bool IsClipPlaying() const;
     // Where the source's own clip is, in seconds of the clip; 0 when it does not play.
-    double Time() const;
+    double PlaybackTime() const;
     // Voices playing: the clip, if it plays, and the one-shots.
     size_t VoiceCount() const { return voices_.size(); }
     // The gain a voice of scale 1 is played at now: volume, mute and distance.

@@ -101,15 +101,15 @@ TEST_F(AudioSourceTest, PlayRestartsTheClipAndALoopNeverEnds) {
     source.SetClip(oneSecond);
     source.Play();
     scene.StepFrames(30);
-    EXPECT_NEAR(source.Time(), 0.5, 1e-4);
+    EXPECT_NEAR(source.PlaybackTime(), 0.5, 1e-4);
     source.Play();
-    EXPECT_EQ(source.Time(), 0.0);
+    EXPECT_EQ(source.PlaybackTime(), 0.0);
     EXPECT_EQ(source.VoiceCount(), 1u);
 
     source.SetLoop(true);
     scene.StepFrames(150);  // two and a half times round
     EXPECT_TRUE(source.IsClipPlaying());
-    EXPECT_NEAR(source.Time(), 0.5, 1e-3);
+    EXPECT_NEAR(source.PlaybackTime(), 0.5, 1e-3);
 
     source.SetLoop(false);
     EXPECT_EQ(FramesUntilSilent(), 30);
