@@ -1,10 +1,12 @@
 #include "DemoScene.h"
 
 #include <cmath>
+#include <fstream>
 #include <vector>
 
 #include "DemoCar.h"
 #include "engine/backends/platform/PageState.h"
+#include "engine/core/Application.h"
 #include "engine/core/Component.h"
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
@@ -45,9 +47,9 @@ Track MakeTrack() {
     Track t;
     for (int i = 0; i < kTrackPoints; ++i) {
         float a = 2.0f * kPi * float(i) / float(kTrackPoints);
-        // A lopsided loop: a long straight, a hairpin and two sweepers.
-        float x = 78.0f * std::cos(a) + 16.0f * std::cos(2.0f * a) - 6.0f * std::sin(3.0f * a);
-        float z = 44.0f * std::sin(a) - 14.0f * std::sin(2.0f * a) + 4.0f * std::cos(3.0f * a);
+        // A lopsided loop: two long bends and two tighter corners, nowhere tighter than 21 m.
+        float x = 80.0f * std::cos(a) + 12.0f * std::cos(2.0f * a);
+        float z = 46.0f * std::sin(a) + 10.0f * std::sin(2.0f * a);
         t.center.emplace_back(x, 0.0f, z);
     }
     for (int i = 0; i < kTrackPoints; ++i) {
@@ -274,6 +276,34 @@ private:
     float u_, lateral_, speed_, spin_ = 0.0f;
 };
 
+// A chase camera high behind the last car of the pack, so the whole pack is in view; it eases
+// after the car instead of being bolted to it.
+class TvCamera : public Component {
+public:
+    explicit TvCamera(Ptr<Transform> target) : target_(std::move(target)) {}
+
+protected:
+    void LateUpdate() override {
+        if (!target_) return;
+        Vec3 car = target_->Position();
+        Vec3 fwd = target_->Forward();
+        Vec3 right = target_->Right();
+        Vec3 eye = car - fwd * 15.0f - right * 5.0f + Vec3(0.0f, 9.0f, 0.0f);
+        Vec3 look = car + fwd * 9.0f + Vec3(0.0f, 0.5f, 0.0f);
+        float k = smoothed_ ? 1.0f - std::exp(-3.0f * Time::DeltaTime()) : 1.0f;
+        eye_ = glm::mix(eye_, eye, k);
+        look_ = glm::mix(look_, look, k);
+        smoothed_ = true;
+        transform().SetPosition(eye_);
+        transform().LookAt(look_);
+    }
+
+private:
+    Ptr<Transform> target_;
+    Vec3 eye_{0.0f}, look_{0.0f};
+    bool smoothed_ = false;
+};
+
 // --- The race screen.
 
 using namespace engine::ui;
@@ -402,6 +432,7 @@ void BuildHud(Scene& scene, DemoState& state) {
         }
         if (pitRef) pitRef->SetColor(state.pitRequested ? Rgba(214, 36, 40) : kAccent);
         Haptics::Pulse(HapticType::Medium);
+        SaveStoredTaps(++state.storedTaps);
         platform::PublishToPage("taps", double(state.taps));
     });
     for (int k = 0; k < 2; ++k) {
@@ -413,9 +444,29 @@ void BuildHud(Scene& scene, DemoState& state) {
     }
 }
 
+std::string TapsFile() {
+    return Application::PersistentDataPath() + Application::PathListSeparator() + "demo-taps.txt";
+}
+
 }  // namespace
 
+int LoadStoredTaps() {
+    std::ifstream in(TapsFile());
+    int n = 0;
+    return (in >> n) ? n : 0;
+}
+
+void SaveStoredTaps(int taps) {
+    {
+        std::ofstream out(TapsFile(), std::ios::trunc);
+        out << taps << "\n";
+    }
+    Application::PersistentDataWritten();
+}
+
 void BuildDemoScene(Scene& scene, DemoState& state) {
+    state.storedTaps = LoadStoredTaps();
+    platform::PublishToPage("storedTaps", double(state.storedTaps));
     BuildWorld(scene);
 
     GameObject& sun = scene.CreateGameObject("Sun");
@@ -430,6 +481,7 @@ void BuildDemoScene(Scene& scene, DemoState& state) {
         {Rgba(30, 150, 90), Rgba(240, 240, 240), PortraitColor(3), Rgba(232, 38, 46)},
         {Rgba(255, 130, 20), Rgba(30, 30, 36), PortraitColor(5), Rgba(246, 204, 31)},
     };
+    Ptr<Transform> leader;
     for (int i = 0; i < 5; ++i) {
         float u = 0.905f - float(i) * 0.0105f;
         float lateral = (i % 2 ? 2.2f : -1.8f);
@@ -437,19 +489,17 @@ void BuildDemoScene(Scene& scene, DemoState& state) {
         Vec3 p = TrackPoint(u, lateral, &fwd);
         GameObject& car = BuildCar(scene, "Car " + std::to_string(i + 1), looks[i], i + 1, p,
                                    std::atan2(fwd.x, fwd.z) * kRad2Deg);
-        car.AddComponent<DemoDriver>(u, lateral, 15.5f - float(i) * 0.35f);
+        // The pack keeps together: the cars behind are a touch quicker.
+        car.AddComponent<DemoDriver>(u, lateral, 15.5f + float(i) * 0.05f);
+        if (i == 4) leader = Ptr<Transform>(&car.transform());
     }
 
-    // The TV camera on the outside of the last corner, looking back at the pack.
     GameObject& cam = scene.CreateGameObject("Main Camera");
     cam.SetTag("MainCamera");
     Camera& camera = cam.AddComponent<Camera>();
-    camera.fieldOfView = 38.0f;
+    camera.fieldOfView = 40.0f;
     camera.farClip = 800.0f;
-    Vec3 target = TrackPoint(0.875f, 0.0f) + Vec3(0.0f, 0.5f, 0.0f);
-    Vec3 eye = TrackPoint(0.935f, -kHalfWidth - 6.0f) + Vec3(0.0f, 8.5f, 0.0f);
-    cam.transform().SetPosition(eye);
-    cam.transform().LookAt(target);
+    cam.AddComponent<TvCamera>(leader);
 
     BuildHud(scene, state);
 }

@@ -9,9 +9,15 @@
 namespace demo {
 
 struct DemoState {
-    int taps = 0;            // clicks on the pit button
+    int taps = 0;  // clicks on the pit button this run
+    int storedTaps = 0;  // clicks of every run, kept in the persistent data
     bool pitRequested = false;
 };
+
+// The count of taps of earlier runs, read from and written next to the persistent data path (the
+// browser's storage on the web).
+int LoadStoredTaps();
+void SaveStoredTaps(int taps);
 
 // Builds everything into `scene`; `state` outlives the scene.
 void BuildDemoScene(engine::Scene& scene, DemoState& state);

@@ -18,6 +18,7 @@
 #include "engine/backends/audio/OpenAlAudio.h"
 #include "engine/backends/gl/Renderer.h"
 #include "engine/backends/platform/MainLoop.h"
+#include "engine/backends/platform/PageState.h"
 #include "engine/backends/platform/PersistentStorage.h"
 #include "engine/backends/platform/PlatformHaptics.h"
 #include "engine/backends/platform/Window.h"
@@ -27,6 +28,8 @@
 #include "engine/haptics/Haptics.h"
 #include "engine/render/DebugDraw.h"
 #include "engine/render/SpriteAtlas.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
 
 namespace {
 
@@ -101,6 +104,7 @@ public:
         if (in.KeyWentDown("escape")) window_.RequestClose();
         renderer_.Render(*scene_, window_.Width(), window_.Height());
         ++frames_;
+        if (frames_ % 20 == 1) PublishPitButton();
         if (in.KeyWentDown("f12")) renderer_.SaveScreenshot("screenshot.png");
         if (!options_.screenshot.empty() && frames_ == options_.frames) {
             const auto& s = renderer_.Stats();
@@ -114,6 +118,17 @@ public:
     bool Ok() const { return ok_; }
 
 private:
+    // Where the pit button is, as fractions of the screen from the top left, for the page's tests.
+    void PublishPitButton() {
+        engine::GameObject* g = scene_->Find("Race screen/Pit button");
+        auto* rt = g ? g->GetComponent<engine::ui::RectTransform>() : nullptr;
+        auto* canvas = rt ? rt->RootCanvas() : nullptr;
+        if (!canvas) return;
+        engine::Vec2 p = canvas->CanvasToScreen(rt->CanvasRect().Center());
+        engine::platform::PublishToPage("pitX", double(p.x) / double(window_.Width()));
+        engine::platform::PublishToPage("pitY", 1.0 - double(p.y) / double(window_.Height()));
+    }
+
     engine::platform::Window& window_;
     Options options_;
     engine::gl::Renderer renderer_;

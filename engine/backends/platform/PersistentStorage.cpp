@@ -2,6 +2,8 @@
 
 #ifdef __EMSCRIPTEN__
 #include <emscripten.h>
+// The page glue is JavaScript inside C++ (EM_ASM), whose $0 arguments clang would flag.
+#pragma clang diagnostic ignored "-Wdollar-in-identifier-extension"
 #endif
 
 #include "engine/core/Application.h"

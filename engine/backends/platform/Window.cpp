@@ -185,6 +185,7 @@ namespace {
 Vec2 ToScreen(GLFWwindow* w, double x, double y, int fbW, int fbH) {
 #ifdef __EMSCRIPTEN__
     (void)w;
+    (void)fbW;
     // The page's GLFW already reports canvas pixels.
     return Vec2(float(x), float(fbH) - float(y));
 #else

@@ -1,0 +1,47 @@
+# Included right after project() in the web build (the "web" preset names it). It gives the
+# emscripten build what the native one finds on the system: the header-only libraries through a
+# folder of links (never /usr/include itself, which would mix the host's C library into the wasm),
+# GoogleTest built from Debian's sources, and node as the runner of the test programs.
+# Every project() runs it, GoogleTest's own included: only the game's top project acts on it.
+if(NOT EMSCRIPTEN OR NOT PROJECT_NAME STREQUAL "Undercut")
+  return()
+endif()
+
+set(undercut_web_includes ${CMAKE_BINARY_DIR}/web-include)
+file(MAKE_DIRECTORY ${undercut_web_includes})
+foreach(lib glm nlohmann stb)
+  if(EXISTS /usr/include/${lib} AND NOT EXISTS ${undercut_web_includes}/${lib})
+    file(CREATE_LINK /usr/include/${lib} ${undercut_web_includes}/${lib} SYMBOLIC)
+  endif()
+endforeach()
+include_directories(SYSTEM ${undercut_web_includes})
+
+# The game reads its content with exceptions for malformed files; wasm needs them switched on.
+add_compile_options(-fexceptions)
+add_link_options(-fexceptions -sALLOW_MEMORY_GROWTH=1)
+
+# GoogleTest from source, as the tests' find_package(GTest) expects it.
+if(EXISTS /usr/src/googletest/CMakeLists.txt AND NOT TARGET gtest)
+  set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
+  set(BUILD_GMOCK ON CACHE BOOL "" FORCE)
+  add_subdirectory(/usr/src/googletest ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL SYSTEM)
+  foreach(lib gtest gtest_main gmock gmock_main)
+    if(NOT TARGET GTest::${lib})
+      add_library(GTest::${lib} ALIAS ${lib})
+    endif()
+  endforeach()
+  set(GTest_DIR ${CMAKE_CURRENT_LIST_DIR}/gtest CACHE PATH "GoogleTest built in this tree" FORCE)
+endif()
+
+# Test programs run under node with the real file system (content files, temporary folders).
+function(undercut_web_test_options)
+  get_property(targets DIRECTORY ${CMAKE_SOURCE_DIR}/tests PROPERTY BUILDSYSTEM_TARGETS)
+  foreach(t ${targets})
+    if(t MATCHES "^test_")
+      target_link_options(${t} PRIVATE -sNODERAWFS=1 -sENVIRONMENT=node -sEXIT_RUNTIME=1)
+    endif()
+  endforeach()
+endfunction()
+if(EXISTS ${CMAKE_SOURCE_DIR}/tests/CMakeLists.txt)
+  cmake_language(DEFER DIRECTORY ${CMAKE_SOURCE_DIR} CALL undercut_web_test_options)
+endif()
