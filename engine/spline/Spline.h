@@ -15,8 +15,9 @@
 // Percent. The curve is made of pieces between consecutive control points: n pieces for n points
 // when closed, n - 1 when open. Percent runs uniformly over the pieces, and within each piece uniformly
 // over the curve's own parameter: percent p lies on piece floor(p * pieces). Hence:
-//   - control point i sits at percent i / pieces (GetPointPercent); a B-spline passes nearest its
-//     point there, at (P[i-1] + 4 P[i] + P[i+1]) / 6;
+//   - control point i sits at percent i / pieces (GetPointPercent): a pass-through spline is on the
+//     point there; a B-spline is at (P[i-1] + 4 P[i] + P[i+1]) / 6, its point of closest approach to
+//     P[i] on an even curve;
 //   - percent is not proportional to distance; DistanceAtPercent and PercentAtDistance convert;
 //   - on a closed spline percent wraps: 1 is the seam, the same point as 0. Any percent given is taken
 //     modulo 1, and every percent the spline returns lies in [0, 1). On an open spline percent is
@@ -26,7 +27,9 @@
 // `right` is the horizontal unit vector to the right of it (cross(world up, forward), flattened), so a
 // car on the spline offset by +right sits to its right; `up` completes the frame (perpendicular to
 // forward and right). Where the curve stands still (coincident points) forward is taken from the
-// nearest stretch that moves. Where forward is vertical, right falls back to +X.
+// nearest stretch that moves. Where forward is vertical, right falls back to +X. `size` is blended
+// from the point sizes: with the B-spline's weights, or eased from one point to the next on a
+// pass-through spline (never outside the two sizes).
 //
 // Sample rate. Each piece is cut into `SampleRate` stretches. The stretches are what projection
 // searches and what length is summed over; both stay exact at any rate (projection solves on the curve
