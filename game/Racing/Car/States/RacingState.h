@@ -52,6 +52,9 @@ public:
     float _sideRayDist = 0.75f;
     // The wheels that turn with the steering.
     std::vector<engine::Ptr<engine::Transform>> _tires;
+    // Near the road's edge the avoidance may not push the car across it: within this distance of the
+    // edge (world units, measured from the car's centre) the outward part of a dodge is dropped.
+    float _edgeMargin = 1.0f;
     // Skid-mark trails under the wheels; they lay marks while the car brakes.
     std::vector<engine::Ptr<engine::TrailRenderer>> _tireMarks;
 
@@ -85,17 +88,31 @@ public:
     // The line's forward `ahead` world units past the distance `dist` along it, wrapping at the end.
     engine::Vec3 GetForwardAtDist(float dist, float ahead) const;
 
+    // What the last frame's rays saw, for the testbed and the debug view.
+    struct RaySight {
+        bool FrontCar = false;   // a car ahead within the front range
+        bool FrontWall = false;  // an obstacle ahead
+        bool Left = false;       // a side ray hit something
+        bool Right = false;
+        bool SideCar = false;    // ... and it was a car
+        bool HeldUp = false;     // the car ahead took speed off this one
+        bool Avoiding = false;   // the course was bent
+    };
+    const RaySight& LastSight() const { return _sight; }
     // The cosine of the sharpest change of direction ahead, as the last HandleAcceleration found it.
     float LastStraightness() const { return _straightness; }
 
 private:
     void SelectLine(CarStateManager& car);
+    void KeepOnRoad(engine::Vec3& avoid) const;
 
     float _speed = 0.0f;
     float _acceleration = 0.0f;
     float _rotation = 0.0f;
     float _straightness = 1.0f;
+    RaySight _sight;
     engine::Ptr<CarPropertyManager> _props;
+    engine::Ptr<CarStateManager> _car;
     std::shared_ptr<const engine::Spline> _line;
     float _lineLen = 0.0f;
     engine::Subscription _lineSelection;

@@ -1,0 +1,25 @@
+// undercut-sim: the game's simulations without a window, faster than real time and repeatable from a
+// seed. --drive runs the drive testbed.
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "app/sim/Drive.h"
+#include "app/sim/SimOptions.h"
+#include "engine/core/Log.h"
+
+int main(int argc, char** argv) {
+    std::vector<std::string> args(argv + 1, argv + argc);
+    sim::SimOptions options;
+    std::string error;
+    if (!sim::ParseOptions(args, options, error)) {
+        std::cerr << "undercut-sim: " << error << "\n" << sim::Usage();
+        return 2;
+    }
+    if (options.help) {
+        std::cout << sim::Usage();
+        return 0;
+    }
+    engine::Log::SetConsoleEnabled(false);
+    return sim::RunDrive(options, std::cout, std::cerr);
+}

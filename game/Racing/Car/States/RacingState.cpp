@@ -1,0 +1,234 @@
+#include "game/Racing/Car/States/RacingState.h"
+
+#include <algorithm>
+#include <cassert>
+#include <cmath>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Time.h"
+#include "engine/physics/Collider.h"
+#include "engine/render/DebugDraw.h"
+#include "engine/render/TrailRenderer.h"
+#include "game/Racing/Car/CarPropertyManager.h"
+#include "game/Racing/Car/CarStateManager.h"
+#include "game/Racing/Car/DriveMath.h"
+#include "game/Racing/RacingLineManager.h"
+
+namespace Racing::Car::States {
+
+using engine::Vec3;
+
+namespace {
+const Vec3 kUp(0.0f, 1.0f, 0.0f);
+// A side ray that starts touching a wall reports distance 0; the push away from it is as strong as
+// at this distance instead of infinite.
+constexpr float kMinPushDistance = 0.01f;
+}  // namespace
+
+void RacingState::OnEnterState(CarStateManager& car) {
+    _props = car.PropertyManager;
+    _car = engine::Ptr<CarStateManager>(&car);
+    assert(_props && "a racing car has a CarPropertyManager");
+    assert(car.RacingLineManager && "a car races only after StartRace handed it the racing lines");
+    if (!_lineSelection.Holds()) {
+        // Once made, the selection follows the tyres for as long as the car exists, in every state.
+        CarStateManager* owner = &car;
+        _lineSelection = _props->TyreLifeTime.Subscribe([this, owner](const float& life) {
+            LineQuality = int(life * float(kLineQualityFactor));
+            SelectLine(*owner);
+        });
+    }
+    SelectLine(car);
+    ShowTyreMarks(false);
+}
+
+void RacingState::SelectLine(CarStateManager& car) {
+    if (!car.RacingLineManager) return;
+    _line = car.RacingLineManager->GetRacingLine(LineQuality);
+    _lineLen = _line ? float(_line->Length()) : 0.0f;
+}
+
+void RacingState::OnExitState() {
+    ShowTyreMarks(false);
+    for (const auto& tire : _tires)
+        if (engine::Transform* t = tire.get()) t->SetLocalRotation(engine::QuatIdentity());
+}
+
+void RacingState::OnUpdateState() {
+    HandleAcceleration();
+    IntegrateSpeed();
+    Move();
+}
+
+Vec3 RacingState::GetForwardAtDist(float dist, float ahead) const {
+    // Distances are measured along the line, so the look-ahead points lie whole brake distances
+    // apart however unevenly the line's control points are spaced.
+    const double len = _line->Length();
+    const double at = std::fmod(double(dist) + double(ahead), len);
+    return _line->Evaluate(_line->PercentAtDistance(at < 0.0 ? at + len : at)).forward;
+}
+
+void RacingState::HandleAcceleration() {
+    const CarPropertyManager& props = *_props;
+    const Vec3 position = transform().Position();
+    const double p = _line->Project(position);
+    const float s = float(_line->DistanceAtPercent(p));
+
+    const float brakeDistance = props.BrakeDistance();
+    _lookAhead.clear();
+    float a = brakeDistance;
+    for (int k = 0; k < _brakePointCount; ++k) {
+        _lookAhead.push_back(GetForwardAtDist(s, a));
+        a += brakeDistance;
+    }
+    _lookAhead.push_back(transform().Forward());
+
+    // The sharpest change of direction among the look-ahead directions and the car's own heading;
+    // the farthest point is not compared with the heading.
+    float c = 1.0f;
+    const int n = int(_lookAhead.size());
+    for (int i = 0; i + 2 < n; ++i)
+        for (int j = i + 1; j < n; ++j) c = std::min(c, glm::dot(_lookAhead[size_t(i)], _lookAhead[size_t(j)]));
+    _straightness = c;
+
+    float f = props.AccCurve().Evaluate(c);
+    // A car below its minimum speed never brakes: it creeps on.
+    if (f < 0.0f && _speed < props.MinSpeed()) f = 0.1f;
+    _acceleration = f * props.Acceleration();
+    ShowTyreMarks(_acceleration < 0.0f);
+
+    if (engine::DebugDraw::Enabled()) {
+        for (int k = 0; k < _brakePointCount; ++k) {
+            const float ahead = brakeDistance * float(k + 1);
+            const double at = std::fmod(double(s) + double(ahead), _line->Length());
+            engine::DebugDraw::DrawPoint(_line->EvaluatePosition(_line->PercentAtDistance(at)), 0.5f,
+                                         engine::DebugDraw::kHit);
+        }
+    }
+}
+
+void RacingState::IntegrateSpeed() {
+    _speed += _acceleration * engine::Time::DeltaTime();
+    _speed = std::clamp(_speed, 0.0f, std::max(_props->TopSpeed(), 0.0f));
+    _rotation = _speed / 5.0f;
+}
+
+void RacingState::Move() {
+    const float dt = engine::Time::DeltaTime();
+    engine::Transform& tr = transform();
+    const Vec3 position = tr.Position();
+
+    // The aim point is one hundredth of the line ahead, wrapping past the line's start.
+    const double p = _line->Project(position);
+    const Vec3 aim = _line->EvaluatePosition(std::fmod(p + 0.01, 1.0));
+    const Vec3 dir = SafeNormalize(aim - position);
+    const Vec3 avoid = HandleSteering(dir);
+    const Vec3 steer = dir + (avoid - dir) * 0.5f;
+
+    const float angle = SignedAngle(tr.Forward(), steer);
+    const engine::Quat wheelTurn = engine::AngleAxis(angle, kUp);
+    for (const auto& tire : _tires)
+        if (engine::Transform* t = tire.get()) t->SetLocalRotation(NLerp(t->LocalRotation(), wheelTurn, dt * 5.0f));
+
+    // A car with nowhere to look (aim point on top of it, nothing to avoid) keeps its heading.
+    if (glm::dot(steer, steer) > 1e-10f) tr.SetRotation(NLerp(tr.Rotation(), engine::LookRotation(steer, kUp), dt * _rotation));
+    tr.SetPosition(position + tr.Forward() * (dt * _speed));
+    DistanceTravelled += dt * _speed;
+}
+
+Vec3 RacingState::HandleSteering(const Vec3& dir) {
+    engine::Transform& tr = transform();
+    const Vec3 position = tr.Position();
+    const Vec3 forward = tr.Forward();
+    const float frontRange = _frontRayDist + _speed / 5.0f;
+
+    engine::RaycastHit frontHit, leftHit, rightHit;
+    const bool front = RayControl(_frontRays, frontHit, frontRange);
+    const bool left = RayControl(_leftRays, leftHit, _sideRayDist);
+    const bool right = RayControl(_rightRays, rightHit, _sideRayDist);
+
+    _sight = RaySight{};
+    _sight.Left = left;
+    _sight.Right = right;
+    _sight.SideCar = (left && leftHit.collider->gameObject().GetComponentInParent<RacingState>()) ||
+                     (right && rightHit.collider->gameObject().GetComponentInParent<RacingState>());
+    Vec3 avoid(0.0f);
+    // A push away from a side contact, the stronger the closer it is.
+    if (left) avoid += (position - leftHit.point) / std::max(leftHit.distance, kMinPushDistance);
+    if (right) avoid += (position - rightHit.point) / std::max(rightHit.distance, kMinPushDistance);
+
+    if (front) {
+        engine::GameObject& hitObject = frontHit.collider->gameObject();
+        if (RacingState* other = hitObject.GetComponentInParent<RacingState>()) {
+            // Swerve past the other car, mirrored about its own right, and within half the front
+            // range fall towards the slower of the two speeds, at most halfway per frame.
+            const Vec3 r = other->transform().Right();
+            const Vec3 v = SafeNormalize(Reflect(SafeNormalize(frontHit.point - position), r));
+            const float t = engine::Clamp01(1.0f - frontHit.distance / frontRange - 0.5f);
+            const float m = std::min(other->_speed, _speed);
+            _sight.FrontCar = true;
+            _sight.HeldUp = t > 0.0f && m < _speed;
+            _speed += (m - _speed) * t;
+            avoid += v;
+        } else {
+            _sight.FrontWall = true;
+            avoid += SafeNormalize(Reflect(forward, frontHit.normal));
+        }
+    }
+
+    KeepOnRoad(avoid);
+    if (glm::length(avoid) < 0.1f) return dir;
+    _sight.Avoiding = true;
+
+    // A sharp dodge is limited to 45 degrees off the car's heading.
+    const float a = SignedAngle(forward, avoid);
+    if (a > 45.0f) avoid = forward + tr.Right();
+    else if (a < -45.0f) avoid = forward - tr.Right();
+    return SafeNormalize(avoid);
+}
+
+void RacingState::KeepOnRoad(Vec3& avoid) const {
+    const CarStateManager* car = _car.get();
+    const engine::Spline* road = car ? car->Track.get() : nullptr;
+    if (!road || glm::dot(avoid, avoid) < 1e-12f) return;
+    const Vec3 position = transform().Position();
+    const engine::SplineSample here = road->Evaluate(road->Project(position));
+    const float lateral = glm::dot(position - here.position, here.right);
+    const float limit = here.size * 0.5f - _edgeMargin;
+    const float outward = glm::dot(avoid, here.right);
+    if ((lateral > limit && outward > 0.0f) || (lateral < -limit && outward < 0.0f)) avoid -= here.right * outward;
+}
+
+bool RacingState::RayControl(const std::vector<engine::Ptr<engine::Transform>>& rays, engine::RaycastHit& hit,
+                             float maxDist) {
+    float best = maxDist;
+    bool any = false;
+    hit = engine::RaycastHit{};
+    engine::RaycastOptions options;
+    options.ignore = &gameObject();  // the car never sees itself
+    const bool draw = engine::DebugDraw::Enabled();
+    for (const auto& ray : rays) {
+        const engine::Transform* origin = ray.get();
+        if (!origin) continue;
+        const Vec3 from = origin->Position();
+        const Vec3 along = origin->Forward();
+        engine::RaycastHit h;
+        const bool didHit = engine::Physics::Raycast(from, along, maxDist, CollisionMask, h, options);
+        if (draw) engine::DebugDraw::DrawRay(from, along, maxDist, didHit);
+        if (!didHit) continue;
+        // A hit at exactly the range still counts; it is kept when it is the only one.
+        if (!any || h.distance < best) {
+            best = h.distance;
+            hit = h;
+        }
+        any = true;
+    }
+    return any;
+}
+
+void RacingState::ShowTyreMarks(bool show) {
+    for (const auto& mark : _tireMarks)
+        if (engine::TrailRenderer* trail = mark.get()) trail->SetEmitting(show);
+}
+
+}  // namespace Racing::Car::States
