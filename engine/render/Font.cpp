@@ -163,7 +163,7 @@ struct DefaultFonts {
         atlas.AddFont(regular);
         atlas.AddFont(bold ? bold : regular);
         available = true;
-        atlas.PrebakeCommon();
+        // Glyphs are baked as text first needs them: starting fast matters more on a phone.
     }
 };
 DefaultFonts& TheFonts() {

@@ -23,10 +23,15 @@ const Font* BoldFont() { return Fonts::Available() ? Fonts::Default().GetFont(Fo
 
 Shape Rotated(Shape s, Vec2 c, float angle) {
     float ca = std::cos(angle), sa = std::sin(angle);
-    return [s = std::move(s), c, ca, sa](Vec2 p) {
-        Vec2 d = p - c;
-        return s(c + Vec2(d.x * ca + d.y * sa, -d.x * sa + d.y * ca));
-    };
+    // The box of the turned shape: round the box of the shape, turned.
+    float r = std::max({glm::length(s.min - c), glm::length(s.max - c), glm::length(Vec2(s.min.x, s.max.y) - c),
+                        glm::length(Vec2(s.max.x, s.min.y) - c)});
+    return Shape(
+        [s = std::move(s), c, ca, sa](Vec2 p) {
+            Vec2 d = p - c;
+            return s(c + Vec2(d.x * ca + d.y * sa, -d.x * sa + d.y * ca));
+        },
+        c - Vec2(r), c + Vec2(r));
 }
 
 Painter Coin() {
@@ -189,10 +194,17 @@ Painter PaintTyreIcon(const Color& band, const std::string& letter, int size) {
     float k = float(size) / 128.0f;
     Vec2 c = C * k;
     p.Fill(Circle(c, 58 * k), Paint::Linear(Vec2(30, 10) * k, Hex(0x34343A), Vec2(98, 118) * k, Hex(0x111114)));
-    for (int i = 0; i < 28; ++i) {
-        float a = float(i) * 2.0f * kPi / 28.0f;
-        p.FillInside(Arc(c, 55 * k, 5 * k, a, a + 0.11f), Paint::Solid(Color(1, 1, 1, 0.10f)));
-    }
+    // Tread blocks round the rim: a ring whose coverage comes and goes with the angle.
+    Shape tread(
+        [c, k](Vec2 q) {
+            Vec2 d = q - c;
+            float ring = std::abs(glm::length(d) - 55.0f * k) - 2.5f * k;
+            float phase = std::atan2(d.y, d.x) / (2.0f * kPi) * 28.0f;
+            float gap = (std::abs(phase - std::floor(phase) - 0.5f) - 0.25f) * 2.0f * kPi * 55.0f * k / 28.0f;
+            return std::max(ring, gap);
+        },
+        c - Vec2(58 * k), c + Vec2(58 * k));
+    p.FillInside(tread, Paint::Solid(Color(1, 1, 1, 0.10f)));
     p.Fill(Circle(c, 50 * k), Paint::Solid(Hex(0x1B1B1F)));
     p.Fill(Ring(c, 45 * k, 36 * k), Paint::Linear(Vec2(30, 20) * k, Tint(band, 0.15f), Vec2(98, 108) * k, Shade(band, 0.78f)));
     p.Fill(Circle(c, 35 * k), Paint::Linear(Vec2(40, 30) * k, Hex(0x2C2C31), Vec2(90, 100) * k, Hex(0x19191C)));
@@ -287,7 +299,7 @@ void PaintIconSet(SpriteAtlas& a) {
     {
         Painter s(96, 96);
         Shape box = RoundedRect({26, 26}, {70, 70}, 10);
-        s.Fill([box](Vec2 q) { return box(q) / 14.0f; }, Paint::Solid(Color(0, 0, 0, 0.5f)));
+        s.Fill(Shape([box](Vec2 q) { return box(q) / 14.0f; }), Paint::Solid(Color(0, 0, 0, 0.5f)));
         a.Add("shadow", s, Vec4(40.0f));
     }
     a.Add("white", White(RoundedRect({0, 0}, {8, 8}, 0), 8), Vec4(2.0f));

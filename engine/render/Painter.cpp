@@ -35,34 +35,44 @@ float SegmentDistance(Vec2 p, Vec2 a, Vec2 b) {
 }  // namespace
 
 Shape Circle(Vec2 c, float r) {
-    return [c, r](Vec2 p) { return glm::length(p - c) - r; };
+    return Shape([c, r](Vec2 p) { return glm::length(p - c) - r; }, c - Vec2(r), c + Vec2(r));
 }
 
 Shape Ellipse(Vec2 c, Vec2 r) {
-    return [c, r](Vec2 p) {
-        // Scaled circle distance; close enough for icons (exact on the axes).
-        Vec2 q = (p - c) / r;
-        float l = glm::length(q);
-        return (l - 1.0f) * std::min(r.x, r.y);
-    };
+    return Shape(
+        [c, r](Vec2 p) {
+            // Scaled circle distance; close enough for icons (exact on the axes).
+            Vec2 q = (p - c) / r;
+            float l = glm::length(q);
+            return (l - 1.0f) * std::min(r.x, r.y);
+        },
+        c - r, c + r);
 }
 
 Shape Ring(Vec2 c, float outer, float inner) {
     float mid = (outer + inner) * 0.5f, half = (outer - inner) * 0.5f;
-    return [c, mid, half](Vec2 p) { return std::abs(glm::length(p - c) - mid) - half; };
+    return Shape([c, mid, half](Vec2 p) { return std::abs(glm::length(p - c) - mid) - half; }, c - Vec2(outer),
+                 c + Vec2(outer));
 }
 
 Shape RoundedRect(Vec2 mn, Vec2 mx, float r) {
     Vec2 c = (mn + mx) * 0.5f, h = (mx - mn) * 0.5f;
     r = std::min({r, h.x, h.y});
-    return [c, h, r](Vec2 p) {
-        Vec2 q = glm::abs(p - c) - h + Vec2(r);
-        return glm::length(glm::max(q, Vec2(0.0f))) + std::min(std::max(q.x, q.y), 0.0f) - r;
-    };
+    return Shape(
+        [c, h, r](Vec2 p) {
+            Vec2 q = glm::abs(p - c) - h + Vec2(r);
+            return glm::length(glm::max(q, Vec2(0.0f))) + std::min(std::max(q.x, q.y), 0.0f) - r;
+        },
+        mn, mx);
 }
 
 Shape Polygon(std::vector<Vec2> v) {
-    return [v = std::move(v)](Vec2 p) {
+    Vec2 lo(1e9f), hi(-1e9f);
+    for (auto& q : v) {
+        lo = glm::min(lo, q);
+        hi = glm::max(hi, q);
+    }
+    return Shape([v = std::move(v)](Vec2 p) {
         float d = 1e9f;
         bool inside = false;
         size_t n = v.size();
@@ -73,18 +83,23 @@ Shape Polygon(std::vector<Vec2> v) {
                 inside = !inside;
         }
         return inside ? -d : d;
-    };
+    }, lo, hi);
 }
 
 Shape Stroke(std::vector<Vec2> pts, float width, bool closed) {
     float half = width * 0.5f;
-    return [pts = std::move(pts), half, closed](Vec2 p) {
+    Vec2 lo(1e9f), hi(-1e9f);
+    for (auto& q : pts) {
+        lo = glm::min(lo, q - Vec2(half));
+        hi = glm::max(hi, q + Vec2(half));
+    }
+    return Shape([pts = std::move(pts), half, closed](Vec2 p) {
         float d = 1e9f;
         for (size_t i = 0; i + 1 < pts.size(); ++i) d = std::min(d, SegmentDistance(p, pts[i], pts[i + 1]));
         if (closed && pts.size() > 2) d = std::min(d, SegmentDistance(p, pts.back(), pts.front()));
         if (pts.size() == 1) d = glm::length(p - pts[0]);
         return d - half;
-    };
+    }, lo, hi);
 }
 
 Shape Arc(Vec2 c, float r, float width, float from, float to) {
@@ -92,7 +107,7 @@ Shape Arc(Vec2 c, float r, float width, float from, float to) {
     Vec2 a(std::cos(from), std::sin(from)), b(std::cos(to), std::sin(to));
     Vec2 ea = c + a * r, eb = c + b * r;
     float span = to - from;
-    return [=](Vec2 p) {
+    return Shape([=](Vec2 p) {
         Vec2 d = p - c;
         float ang = std::atan2(d.y, d.x);
         float rel = ang - from;
@@ -100,17 +115,20 @@ Shape Arc(Vec2 c, float r, float width, float from, float to) {
         while (rel >= 2.0f * kPi) rel -= 2.0f * kPi;
         if (rel <= span) return std::abs(glm::length(d) - r) - half;
         return std::min(glm::length(p - ea), glm::length(p - eb)) - half;  // round ends
-    };
+    }, c - Vec2(r + half), c + Vec2(r + half));
 }
 
 Shape Union(Shape a, Shape b) {
-    return [a = std::move(a), b = std::move(b)](Vec2 p) { return std::min(a(p), b(p)); };
+    Vec2 lo = glm::min(a.min, b.min), hi = glm::max(a.max, b.max);
+    return Shape([a = std::move(a), b = std::move(b)](Vec2 p) { return std::min(a(p), b(p)); }, lo, hi);
 }
 Shape Subtract(Shape a, Shape b) {
-    return [a = std::move(a), b = std::move(b)](Vec2 p) { return std::max(a(p), -b(p)); };
+    Vec2 lo = a.min, hi = a.max;
+    return Shape([a = std::move(a), b = std::move(b)](Vec2 p) { return std::max(a(p), -b(p)); }, lo, hi);
 }
 Shape Intersect(Shape a, Shape b) {
-    return [a = std::move(a), b = std::move(b)](Vec2 p) { return std::max(a(p), b(p)); };
+    Vec2 lo = glm::max(a.min, b.min), hi = glm::min(a.max, b.max);
+    return Shape([a = std::move(a), b = std::move(b)](Vec2 p) { return std::max(a(p), b(p)); }, lo, hi);
 }
 
 Shape Star(Vec2 c, float outer, float inner, int points, float rotation) {
@@ -129,8 +147,13 @@ Painter::Painter(int width, int height)
     : width_(std::max(width, 1)), height_(std::max(height, 1)), px_(size_t(width_) * size_t(height_), Color(0.0f)) {}
 
 void Painter::Apply(const Shape& shape, const Paint* paint, Mode mode) {
-    for (int y = 0; y < height_; ++y)
-        for (int x = 0; x < width_; ++x) {
+    // One pixel of edge falls outside the shape's box.
+    int x0 = std::max(0, int(std::floor(std::max(shape.min.x, -1e6f))) - 2);
+    int y0 = std::max(0, int(std::floor(std::max(shape.min.y, -1e6f))) - 2);
+    int x1 = std::min(width_, int(std::ceil(std::min(shape.max.x, 1e6f))) + 2);
+    int y1 = std::min(height_, int(std::ceil(std::min(shape.max.y, 1e6f))) + 2);
+    for (int y = y0; y < y1; ++y)
+        for (int x = x0; x < x1; ++x) {
             Vec2 p(float(x) + 0.5f, float(y) + 0.5f);
             float cov = Clamp01(0.5f - shape(p));
             if (cov <= 0.0f) continue;
@@ -229,7 +252,7 @@ void Painter::Text(const Font& font, std::string_view text, Vec2 center, float p
                 float v = glm::mix(glm::mix(at(ix, iy), at(ix + 1, iy), tx), glm::mix(at(ix, iy + 1), at(ix + 1, iy + 1), tx), ty);
                 return (128.0f - v) / unit;
             };
-            Fill(sample, paint);
+            Fill(Shape(sample, Vec2(x0, y0), Vec2(x0 + float(b.width), y0 + float(b.height))), paint);
         }
         pen += font.Advance(cp) * pixelHeight;
         if (i + 1 < cps.size()) pen += font.Kerning(cp, uint32_t(cps[i + 1])) * pixelHeight;

@@ -25,8 +25,17 @@ struct Paint {
     Color At(Vec2 p) const;
 };
 
-// A signed distance in pixels: negative inside the shape.
-using Shape = std::function<float(Vec2)>;
+// A signed distance in pixels (negative inside the shape) and the box outside which the shape has
+// no coverage, so that painting touches only the pixels it can change.
+struct Shape {
+    std::function<float(Vec2)> distance;
+    Vec2 min{-1e9f}, max{1e9f};
+
+    Shape() = default;
+    template <class F>
+    Shape(F f, Vec2 lo = Vec2(-1e9f), Vec2 hi = Vec2(1e9f)) : distance(std::move(f)), min(lo), max(hi) {}
+    float operator()(Vec2 p) const { return distance(p); }
+};
 
 namespace shapes {
 Shape Circle(Vec2 center, float radius);
