@@ -102,7 +102,7 @@ TEST(RaceInstaller, TheRaceStartsThreeSecondsAfterTheStartPress) {
 
 TEST(RaceInstaller, ResultsComeThreeSecondsAfterThePlayerFinishesWithThePrizeForThePlace) {
     testsupport::RecordingPublisher publisher;
-    RaceWorld w(RaceCopy(kRace, 2, 4));
+    RaceWorld w(RaceCopy(kRace, 3, 4));
     ToTheGrid(w);
     w.PressStart();
     ASSERT_TRUE(w.StepUntil([&] { return w.race().State == RaceState::ONRACE; }, 5.0));
@@ -112,11 +112,12 @@ TEST(RaceInstaller, ResultsComeThreeSecondsAfterThePlayerFinishesWithThePrizeFor
     Racing::Car::CarStateManager* winner = nullptr;
     for (auto& car : *w.installer->Cars())
         if (car != w.installer->PlayerCar()) winner = car.get();
-    // Each goes a lap up first, so that it leads the others when it crosses the line.
-    winner->RaceInfo->Lap.SetValue(2);
-    w.Step();
+    // The winner goes two laps up and the player one, so that each leads the cars behind it when it
+    // crosses the line; in the race's last stage any crossing finishes a car.
     winner->RaceInfo->Lap.SetValue(3);
     w.player().RaceInfo->Lap.SetValue(2);
+    w.Step();
+    winner->RaceInfo->Lap.SetValue(4);
     w.Step();
     w.player().RaceInfo->Lap.SetValue(3);
     w.Step();

@@ -6,6 +6,7 @@
 
 #include "game/Game/MonetizationService.h"
 #include "game/Racing/RaceFixtures.h"
+#include "game/Racing/RacingLineManager.h"
 
 namespace {
 
@@ -130,11 +131,11 @@ TEST_F(RaceStandings, CarsLevelOnLapAndFractionKeepTheirOrder) {
     Build(3, 3);
     race->StartRace();
     // D2 moves to the front, then D0 and D1 draw level with it.
-    Move(2, 0.3);
+    Move(2, kFinish - 0.005);
     Step();
     ASSERT_EQ(Order().front(), "D2");
-    Move(0, 0.3);
-    Move(1, 0.3);
+    Move(0, kFinish - 0.005);
+    Move(1, kFinish - 0.005);
     for (int i = 0; i < 5; ++i) {
         Step();
         EXPECT_EQ(Order(), (std::vector<std::string>{"D2", "D0", "D1"}));
