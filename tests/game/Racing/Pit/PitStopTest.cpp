@@ -9,6 +9,7 @@
 #include "engine/spline/SplineFollower.h"
 #include "game/Racing/Car/States/PitState.h"
 #include "game/Racing/Pit/PitBox.h"
+#include "game/Racing/RaceFixtures.h"
 #include "game/Racing/RaceWorld.h"
 
 namespace {
@@ -67,6 +68,12 @@ struct PitWorld : RaceWorld {
         EXPECT_TRUE(StepUntil([&] { return player().RaceInfo->Lap.Value() >= 1; }, 20.0));
     }
     Properties::TyreRef Compound(const std::string& name) const { return racetest::Catalog()->FindTyre(name); }
+    // A compound other than `tyre`.
+    Properties::TyreRef Other(const Properties::TyreRef& tyre) const {
+        for (const auto& t : racetest::Catalog()->Tyres())
+            if (t != tyre) return t;
+        return tyre;
+    }
     // Steps until `car` is back on the track after a stop; false if it never is.
     bool ThroughTheStop(CarStateManager& car, double seconds = 120.0) {
         if (!StepUntil([&] { return car.PittingStatus.Value() == PitStatus::InPit; }, seconds)) return false;
@@ -82,7 +89,7 @@ TEST(PitStop, AStopWithoutRepairChangesTyresAndRejoinsWithAFullTank) {
     Racing::Pit::PitBox* box = BoxOf(w, car);
     ASSERT_TRUE(box);
     log.Watch(car, box);
-    const Properties::TyreRef soft = w.Compound("soft");
+    const Properties::TyreRef soft = w.Other(car.PropertyManager->Tyre.Value());
     ASSERT_NE(car.PropertyManager->Tyre.Value(), soft);
 
     car.SetPitStop(soft, false);
