@@ -1,7 +1,7 @@
 #pragma once
-// A small world for the car tests: a short track built in the test (a long straight, a half-circle
-// bend, a straight back and a second bend: a stadium oval driven clockwise seen from above), its
-// racing lines, plain definitions with no tyre effects, and cars made by the real car template.
+// A small world for the car tests: a short track built in the test — two long, nearly straight sides
+// joined by bends whose curvature grows smoothly (a superellipse, driven clockwise seen from above) —
+// its racing lines, plain definitions with no tyre effects, and cars made by the real car template.
 
 #include <gtest/gtest.h>
 
@@ -29,30 +29,32 @@ using Racing::Car::CarStateManager;
 using Racing::Car::States::RacingState;
 
 inline constexpr float kDt = 1.0f / 60.0f;
-inline constexpr float kStraight = 120.0f;
-inline constexpr float kRadius = 30.0f;
-inline constexpr float kWidth = 12.0f;
+inline constexpr float kHalfWidth = 40.0f;   // of the oval, along x
+inline constexpr float kHalfLength = 90.0f;  // along z
+inline constexpr float kWidth = 12.0f;       // of the road
 
-// The oval: from (0, 0, 0) up the straight along +Z, round the bend to x = 2 R, down the straight
-// along -Z and round the second bend back. Points about 5 units apart.
+// The first side of the oval at height `z` (-90 .. 90): it starts at (0, 0, 0) heading +Z and is all
+// but straight for |z| below about 45; beyond that it bends to the right, ever more sharply.
+inline Vec3 Side(float z) {
+    const float u = std::abs(z) / kHalfLength;
+    return Vec3(kHalfWidth * (1.0f - std::pow(std::max(0.0f, 1.0f - std::pow(u, 4.0f)), 0.25f)), 0.0f, z);
+}
+inline Vec3 SideForward(float z) { return glm::normalize(Side(z + 0.5f) - Side(z - 0.5f)); }
+
+// |x / a|^4 + |z / b|^4 = 1 through (0, 0, 0), centred on (a, 0, 0); 100 points, index 0 at the start.
 inline std::shared_ptr<Content::TrackData> OvalTrack() {
     auto t = std::make_shared<Content::TrackData>();
     t->Name = "oval";
-    auto add = [&](Vec3 p) { t->CentreLine.push_back({p, kWidth}); };
-    const int straightPoints = int(kStraight / 5.0f);
-    const int bendPoints = 18;
-    for (int i = 0; i < straightPoints; ++i) add(Vec3(0.0f, 0.0f, 5.0f * float(i)));
-    for (int i = 0; i < bendPoints; ++i) {
-        const float a = engine::kPi * float(i) / float(bendPoints);
-        add(Vec3(kRadius - kRadius * std::cos(a), 0.0f, kStraight + kRadius * std::sin(a)));
-    }
-    for (int i = 0; i < straightPoints; ++i) add(Vec3(2.0f * kRadius, 0.0f, kStraight - 5.0f * float(i)));
-    for (int i = 0; i < bendPoints; ++i) {
-        const float a = engine::kPi * float(i) / float(bendPoints);
-        add(Vec3(kRadius + kRadius * std::cos(a), 0.0f, -kRadius * std::sin(a)));
+    const int n = 100;
+    for (int i = 0; i < n; ++i) {
+        const float a = 2.0f * engine::kPi * float(i) / float(n);
+        const float c = std::cos(a), s = std::sin(a);
+        const float x = kHalfWidth - kHalfWidth * std::copysign(std::sqrt(std::abs(c)), c);
+        const float z = kHalfLength * std::copysign(std::sqrt(std::abs(s)), s);
+        t->CentreLine.push_back({Vec3(x, 0.0f, z), kWidth});
     }
     t->FinishPercent = 0.1f;
-    t->Grid = {{Vec3(0.0f, 0.0f, 20.0f), 0.0f}, {Vec3(0.0f, 0.0f, 10.0f), 0.0f}};
+    t->Grid = {{Side(-20.0f), 0.0f}, {Side(-30.0f), 0.0f}};
     t->PitLane = {{Vec3(-20.0f, 0.0f, 0.0f), 6.0f}, {Vec3(-20.0f, 0.0f, 40.0f), 6.0f}, {Vec3(-20.0f, 0.0f, 80.0f), 6.0f}};
     t->PitEntry = {{Vec3(-20.0f, 1.0f, -5.0f), Vec3(8.0f, 2.0f, 1.0f), 0.0f}, "PitEntry"};
     return t;
