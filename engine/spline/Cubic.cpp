@@ -47,10 +47,8 @@ Cubic Cubic::CentripetalCatmullRom(const DVec3& q0, const DVec3& p1, const DVec3
     return Hermite(p1, m1, p2, m2);
 }
 
-void Cubic::Bounds(double u0, double u1, DVec3& lo, DVec3& hi) const {
-    const DVec3 e0 = Position(u0), e1 = Position(u1);
-    lo = glm::min(e0, e1);
-    hi = glm::max(e0, e1);
+Cubic::Turns Cubic::FindTurns() const {
+    Turns t;
     for (int axis = 0; axis < 3; ++axis) {
         // Extremes of one coordinate lie where its derivative 3d u^2 + 2c u + b vanishes.
         const double qa = 3.0 * d[axis], qb = 2.0 * c[axis], qc = b[axis];
@@ -63,20 +61,38 @@ void Cubic::Bounds(double u0, double u1, DVec3& lo, DVec3& hi) const {
             if (disc >= 0.0) {
                 const double s = std::sqrt(disc);
                 // The stable pairing of the two roots.
-                const double t = -0.5 * (qb + (qb >= 0.0 ? s : -s));
-                roots[count++] = t / qa;
-                if (t != 0.0) roots[count++] = qc / t;
+                const double r = -0.5 * (qb + (qb >= 0.0 ? s : -s));
+                roots[count++] = r / qa;
+                if (r != 0.0) roots[count++] = qc / r;
             }
         }
         for (int i = 0; i < count; ++i) {
             const double u = roots[i];
-            if (u > u0 && u < u1) {
-                const double v = Position(u)[axis];
-                lo[axis] = std::min(lo[axis], v);
-                hi[axis] = std::max(hi[axis], v);
+            if (!(u > 0.0 && u < 1.0)) continue;
+            const int k = t.count[axis]++;
+            t.u[axis][k] = u;
+            t.value[axis][k] = Position(u)[axis];
+        }
+    }
+    return t;
+}
+
+void Cubic::Turns::Widen(double u0, double u1, DVec3& lo, DVec3& hi) const {
+    for (int axis = 0; axis < 3; ++axis) {
+        for (int i = 0; i < count[axis]; ++i) {
+            if (u[axis][i] > u0 && u[axis][i] < u1) {
+                lo[axis] = std::min(lo[axis], value[axis][i]);
+                hi[axis] = std::max(hi[axis], value[axis][i]);
             }
         }
     }
+}
+
+void Cubic::Bounds(double u0, double u1, DVec3& lo, DVec3& hi) const {
+    const DVec3 e0 = Position(u0), e1 = Position(u1);
+    lo = glm::min(e0, e1);
+    hi = glm::max(e0, e1);
+    FindTurns().Widen(u0, u1, lo, hi);
 }
 
 double Cubic::ArcLength(double u0, double u1) const {
@@ -130,10 +146,14 @@ double SolveMinimum(const Cubic& k, const DVec3& q, Probe lo, Probe hi) {
 }  // namespace
 
 double Cubic::UnimodalReach(double u0, double u1) const {
-    const double h = u1 - u0;
-    // |p''| is largest at an end, as p'' is linear; |p'| can fall at most h |p''| over the stretch.
+    // |p''| is largest at an end, as p'' is linear.
     const double bend = std::max(glm::length(Acceleration(u0)), glm::length(Acceleration(u1)));
-    const double slowest = 0.5 * (glm::length(Velocity(u0)) + glm::length(Velocity(u1)) - h * bend);
+    return UnimodalReach(u1 - u0, glm::length(Velocity(u0)), glm::length(Velocity(u1)), bend);
+}
+
+double Cubic::UnimodalReach(double h, double speed0, double speed1, double bend) {
+    // |p'| can fall at most h |p''| over the stretch.
+    const double slowest = 0.5 * (speed0 + speed1 - h * bend);
     if (slowest <= 0.0) return 0.0;
     if (bend <= 0.0) return std::numeric_limits<double>::infinity();
     // Every point of the stretch lies within the chord's reach of its ends plus the curve's stray

@@ -25,7 +25,19 @@ struct Cubic {
     // The Hermite piece from p1 (tangent m1) to p2 (tangent m2), tangents per unit of u.
     static Cubic Hermite(const DVec3& p1, const DVec3& m1, const DVec3& p2, const DVec3& m2);
 
-    // Exact axis-aligned bounds of the curve over [u0, u1].
+    // Where each coordinate turns inside the piece (0 < u < 1): the roots of its derivative, with the
+    // coordinate there. A stretch's exact bounds are the box of its ends widened by the turns inside
+    // it, so a piece cut into many stretches solves for its turns once.
+    struct Turns {
+        int count[3] = {0, 0, 0};
+        double u[3][2] = {};
+        double value[3][2] = {};
+
+        // Widens the box of the ends of the stretch (u0, u1) (0 <= u0 <= u1 <= 1) to its exact bounds.
+        void Widen(double u0, double u1, DVec3& lo, DVec3& hi) const;
+    };
+    Turns FindTurns() const;
+    // Exact axis-aligned bounds of the curve over [u0, u1], within the piece (0 <= u0 <= u1 <= 1).
     void Bounds(double u0, double u1, DVec3& lo, DVec3& hi) const;
     // Arc length over [u0, u1] (u0 <= u1), by five-point Gauss-Legendre quadrature: exact to rounding
     // for the short stretches the spline asks about.
@@ -39,6 +51,9 @@ struct Cubic {
     // A distance within which any query has a single nearest point on the stretch [u0, u1]: there the
     // derivative of the squared distance, |p'|^2 + (p - q) . p'', cannot fall to 0. 0 when unknown.
     double UnimodalReach(double u0, double u1) const;
+    // The same from what it is made of: the stretch's width h = u1 - u0, the speeds |p'| at its ends
+    // and the larger |p''| at its ends.
+    static double UnimodalReach(double h, double speed0, double speed1, double bend);
 };
 
 // A scalar cubic (the size along a piece).

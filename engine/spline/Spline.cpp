@@ -149,29 +149,50 @@ void Spline::Rebuild() {
         }
     }
 
-    const size_t stretches = pieces_.size() * size_t(sampleRate_);
-    std::vector<SplineTree::Leaf> leaves(stretches);
-    reach_.resize(stretches);
-    cumulative_.resize(stretches + 1);
+    // Every stretch is described from its piece's values at the stretch ends, which neighbouring
+    // stretches share: each piece is measured at its rate + 1 cuts once, when its first stretch is
+    // asked for (the tree asks in curve order).
+    const int rate = sampleRate_;
+    const int stretches = PieceCount() * rate;
+    reach_.resize(size_t(stretches));
+    cumulative_.resize(size_t(stretches) + 1);
     cumulative_[0] = 0.0;
-    const double step = 1.0 / double(sampleRate_);
-    for (size_t k = 0; k < stretches; ++k) {
-        const Cubic& c = pieces_[k / size_t(sampleRate_)];
-        const size_t j = k % size_t(sampleRate_);
-        const double u0 = double(j) * step, u1 = j + 1 == size_t(sampleRate_) ? 1.0 : double(j + 1) * step;
-        SplineTree::Leaf& leaf = leaves[k];
-        c.Bounds(u0, u1, leaf.lo, leaf.hi);
-        leaf.a = c.Position(u0);
-        leaf.b = c.Position(u1);
+    const double step = 1.0 / double(rate);
+    struct Cut {
+        double u;
+        DVec3 position;
+        double speed, bend;  // |p'| and |p''| there
+    };
+    std::vector<Cut> cuts(size_t(rate) + 1);
+    Cubic::Turns turns;
+    tree_.Build(stretches, [&](int k, SplineTree::Leaf& leaf) {
+        const Cubic& c = pieces_[size_t(k / rate)];
+        const int j = k % rate;
+        if (j == 0) {
+            for (int i = 0; i <= rate; ++i) {
+                Cut& cut = cuts[size_t(i)];
+                cut.u = i == rate ? 1.0 : double(i) * step;
+                cut.position = c.Position(cut.u);
+                cut.speed = glm::length(c.Velocity(cut.u));
+                cut.bend = glm::length(c.Acceleration(cut.u));
+            }
+            turns = c.FindTurns();
+        }
+        const Cut& c0 = cuts[size_t(j)];
+        const Cut& c1 = cuts[size_t(j) + 1];
+        leaf.a = c0.position;
+        leaf.b = c1.position;
+        leaf.lo = glm::min(leaf.a, leaf.b);
+        leaf.hi = glm::max(leaf.a, leaf.b);
+        turns.Widen(c0.u, c1.u, leaf.lo, leaf.hi);
         // The curve strays from its chord by at most h^2 / 8 times its largest second derivative, which
         // on a cubic is largest at an end of the stretch.
-        const double h = u1 - u0;
-        const double bend = std::max(glm::length(c.Acceleration(u0)), glm::length(c.Acceleration(u1)));
+        const double h = c1.u - c0.u;
+        const double bend = std::max(c0.bend, c1.bend);
         leaf.radius = h * h / 8.0 * bend;
-        reach_[k] = c.UnimodalReach(u0, u1);
-        cumulative_[k + 1] = cumulative_[k] + c.ArcLength(u0, u1);
-    }
-    tree_.Build(leaves);
+        reach_[size_t(k)] = Cubic::UnimodalReach(h, c0.speed, c1.speed, bend);
+        cumulative_[size_t(k) + 1] = cumulative_[size_t(k)] + c.ArcLength(c0.u, c1.u);
+    });
 }
 
 double Spline::NormalizePercent(double percent) const {

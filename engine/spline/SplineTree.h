@@ -8,9 +8,11 @@
 // Each node holds the boxes of its four children side by side, so one visit measures all four; each
 // leaf also has a capsule (its chord, thickened by how far the curve strays from it), which is much
 // tighter than a box along a diagonal and spares most solves on the stretches beside the answer.
-// Built by the spline whenever its shape changes; owned by it.
+// Built by the spline whenever its shape changes, in one pass that hands every subtree's box up to its
+// parent; owned by it.
 
 #include <algorithm>
+#include <bit>
 #include <cassert>
 #include <cmath>
 #include <cstdint>
@@ -29,6 +31,11 @@ public:
         DVec3 a, b;     // its chord
         double radius;  // no point of the stretch is farther than this from the chord
     };
+    // Builds the tree over `count` stretches. `leaf(index, out)` describes one stretch; it is called
+    // once per stretch, in curve order (0, 1, 2, ...), so it may carry work over from one stretch to
+    // the next.
+    template <class LeafFn>
+    void Build(int count, LeafFn&& leaf);
     void Build(const std::vector<Leaf>& leaves);
     void Clear();
     int LeafCount() const { return int(capsules_.size()); }
@@ -57,8 +64,15 @@ private:
         float a[3], b[3];
         float radius;
     };
-    int32_t BuildRange(const std::vector<Leaf>& leaves, int first, int count);
-    static float UpperFloat(double v);
+    struct Box {
+        float lo[3], hi[3];
+    };
+    template <class LeafFn>
+    int32_t BuildRange(LeafFn& leaf, int first, int count, Box& box);
+    // The nearest float at or below / at or above v (v finite).
+    static float Down(double v);
+    static float Up(double v);
+    static float UpperFloat(double v) { return Up(v); }
     double CapsuleDistSq(int leaf, const DVec3& q) const;
 
     std::vector<Node> nodes_;
@@ -76,10 +90,95 @@ inline double SplineTree::CapsuleDistSq(int leaf, const DVec3& q) const {
     return d * d;
 }
 
-// The best distance as a float no smaller than it, so that pruning by it never drops a nearer point.
-inline float SplineTree::UpperFloat(double v) {
+// The best distance is taken as a float no smaller than it (Up), so that pruning by it never drops a
+// nearer point. Both roundings step one float by its bits, which is what std::nextafter does for a
+// finite float, without the library call.
+inline float SplineTree::Down(double v) {
     const float f = float(v);
-    return double(f) < v ? std::nextafter(f, std::numeric_limits<float>::infinity()) : f;
+    if (!(double(f) > v)) return f;
+    if (f == 0.0f) return -std::numeric_limits<float>::denorm_min();
+    const uint32_t bits = std::bit_cast<uint32_t>(f);
+    return std::bit_cast<float>(f > 0.0f ? bits - 1u : bits + 1u);
+}
+
+inline float SplineTree::Up(double v) {
+    const float f = float(v);
+    if (!(double(f) < v)) return f;
+    if (f == 0.0f) return std::numeric_limits<float>::denorm_min();
+    const uint32_t bits = std::bit_cast<uint32_t>(f);
+    return std::bit_cast<float>(f > 0.0f ? bits + 1u : bits - 1u);
+}
+
+template <class LeafFn>
+void SplineTree::Build(int count, LeafFn&& leaf) {
+    Clear();
+    if (count <= 0) return;
+    capsules_.resize(size_t(count));
+    // A balanced four-way tree over n leaves has fewer than n / 3 + 1 nodes.
+    nodes_.reserve(size_t(count) / 3 + 1);
+    Box box;
+    root_ = BuildRange(leaf, 0, count, box);
+}
+
+// The code of the subtree over `count` leaves from `first` (a leaf's ~index, or a node's index), and
+// its box. Leaves are described in order, as the children are built left to right.
+template <class LeafFn>
+int32_t SplineTree::BuildRange(LeafFn& leaf, int first, int count, Box& box) {
+    if (count == 1) {
+        Leaf l;
+        leaf(first, l);
+        Capsule& c = capsules_[size_t(first)];
+        double reach = 0.0;
+        for (int i = 0; i < 3; ++i) {
+            c.a[i] = float(l.a[i]);
+            c.b[i] = float(l.b[i]);
+            reach = std::max({reach, std::abs(l.a[i]), std::abs(l.b[i])});
+            box.lo[i] = Down(l.lo[i]);
+            box.hi[i] = Up(l.hi[i]);
+        }
+        // Rounding the chord's ends to floats moves it by up to an ulp of the largest coordinate.
+        c.radius = Up(l.radius + 4e-7 * reach + 1e-9);
+        return ~int32_t(first);
+    }
+    const int32_t index = int32_t(nodes_.size());
+    nodes_.emplace_back();
+    const int parts = std::min(count, 4);
+    int32_t child[4];
+    int cFirst[4], cCount[4];
+    Box cBox[4];
+    for (int i = 0, at = first; i < parts; ++i) {
+        cFirst[i] = at;
+        cCount[i] = count / parts + (i < count % parts ? 1 : 0);
+        at += cCount[i];
+        child[i] = BuildRange(leaf, cFirst[i], cCount[i], cBox[i]);
+    }
+    Node& n = nodes_[size_t(index)];  // the children may have grown the vector
+    for (int axis = 0; axis < 3; ++axis) {
+        box.lo[axis] = cBox[0].lo[axis];
+        box.hi[axis] = cBox[0].hi[axis];
+    }
+    for (int i = 0; i < 4; ++i) {
+        if (i >= parts) {
+            for (int axis = 0; axis < 3; ++axis) {
+                n.lo[axis][i] = std::numeric_limits<float>::infinity();
+                n.hi[axis][i] = -std::numeric_limits<float>::infinity();
+            }
+            n.child[i] = kNone;
+            n.first[i] = std::numeric_limits<int32_t>::max();
+            n.last[i] = -1;
+            continue;
+        }
+        for (int axis = 0; axis < 3; ++axis) {
+            n.lo[axis][i] = cBox[i].lo[axis];
+            n.hi[axis][i] = cBox[i].hi[axis];
+            box.lo[axis] = std::min(box.lo[axis], cBox[i].lo[axis]);
+            box.hi[axis] = std::max(box.hi[axis], cBox[i].hi[axis]);
+        }
+        n.child[i] = child[i];
+        n.first[i] = cFirst[i];
+        n.last[i] = cFirst[i] + cCount[i] - 1;
+    }
+    return index;
 }
 
 template <class LeafFn>
