@@ -70,6 +70,41 @@ bool ParseOptions(const std::vector<std::string>& args, SimOptions& out, std::st
             }
         } else if (a == "--content") {
             if (!value(out.contentDir)) return false;
+        } else if (a == "--race") {
+            if (!value(out.raceName)) return false;
+            if (out.raceName.empty()) {
+                error = "--race needs a race number or name";
+                return false;
+            }
+            out.race = true;
+            anyCommand = true;
+        } else if (a == "--seeds") {
+            if (!value(v)) return false;
+            if (!ParseNumber(v, out.seeds) || out.seeds < 1 || out.seeds > 100000) {
+                error = "--seeds must be a whole number from 1 to 100000, not \"" + v + "\"";
+                return false;
+            }
+        } else if (a == "--laps") {
+            if (!value(v)) return false;
+            if (!ParseNumber(v, out.laps) || out.laps < 1 || out.laps > 100) {
+                error = "--laps must be a whole number from 1 to 100, not \"" + v + "\"";
+                return false;
+            }
+        } else if (a == "--player-tyre") {
+            if (!value(out.playerTyre)) return false;
+        } else if (a == "--player-pit-tyre") {
+            if (!value(out.playerPitTyre)) return false;
+        } else if (a == "--player-pit-below") {
+            if (!value(v)) return false;
+            if (!ParseNumber(v, out.playerPitBelow) || !std::isfinite(out.playerPitBelow) || out.playerPitBelow <= 0.0f ||
+                out.playerPitBelow >= 1.0f) {
+                error = "--player-pit-below must be a tyre life between 0 and 1 (both excluded), not \"" + v + "\"";
+                return false;
+            }
+        } else if (a == "--player-repair") {
+            out.playerRepair = true;
+        } else if (a == "--json") {
+            out.json = true;
         } else {
             error = "unknown option \"" + a + "\"";
             return false;
@@ -77,7 +112,16 @@ bool ParseOptions(const std::vector<std::string>& args, SimOptions& out, std::st
     }
     if (out.help) return true;
     if (!anyCommand) {
-        error = "nothing to do: give --drive";
+        error = "nothing to do: give --drive or --race";
+        return false;
+    }
+    if (!out.race && (out.seeds != 1 || out.laps != 0 || !out.playerTyre.empty() || out.playerPitBelow != 0.0f ||
+                      !out.playerPitTyre.empty() || out.playerRepair || out.json)) {
+        error = "--seeds, --laps, --json and the --player-... options go with --race";
+        return false;
+    }
+    if (out.drive && out.race) {
+        error = "--drive and --race are two different runs: give one";
         return false;
     }
     if (out.drive && out.track.empty()) {
@@ -96,7 +140,22 @@ std::string Usage() {
            "  --seconds S    game seconds to drive (default 180)\n"
            "  --seed K       the random seed (default 1): the grid order and compounds\n"
            "  --frame-time DT  the fixed frame time in seconds (default 1/60)\n"
-           "  --content DIR  the content directory\n";
+           "  --content DIR  the content directory\n"
+           "\n"
+           "usage: undercut-sim --race K [--seed N] [--seeds COUNT] [--laps L] [--player-tyre NAME]\n"
+           "                    [--player-pit-below F] [--player-pit-tyre NAME] [--player-repair] [--json]\n"
+           "                    [--frame-time DT] [--content DIR]\n"
+           "  --race K       a whole race, from the qualifying lap to the results: K is the race's\n"
+           "                 number in the garage (from 1), 0 for the tutorial, or the race's name\n"
+           "  --seed N       the random seed (default 1); the same seed gives the same race\n"
+           "  --seeds COUNT  run COUNT races, seeds N, N+1, ..., and sum up their checks\n"
+           "  --laps L       the race's laps instead of the content's\n"
+           "  --player-tyre NAME      the compound the player starts on (default: the race's)\n"
+           "  --player-pit-below F    the player stops once its tyre life falls below F (0..1)\n"
+           "  --player-pit-tyre NAME  the compound the player takes at a stop (default: the same)\n"
+           "  --player-repair         the player's stops include a repair\n"
+           "  --json         one JSON object per race instead of the table\n"
+           "The exit code is 0 when every race passed its checks, 1 when one did not, 2 for bad options.\n";
 }
 
 }  // namespace sim

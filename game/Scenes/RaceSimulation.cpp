@@ -21,6 +21,7 @@
 #include "game/Racing/RaceInstaller.h"
 #include "game/Racing/RaceStartView.h"
 #include "game/Scenes/RaceTemplates.h"
+#include "game/Vorlo/Services/PublisherSdk.h"
 
 namespace Scenes {
 
@@ -38,6 +39,16 @@ constexpr float kStrandedDistance = 1.0f;
 constexpr double kStrandedWindow = 5.0;
 // Lap fractions closer than this count as level in the standings check (a frame's travel).
 constexpr double kLevel = 0.02;
+
+// A publisher SDK backend that drops everything and shows no advert.
+class QuietPublisher : public Vorlo::Services::IPublisherBackend {
+public:
+    void LevelStart(int, const std::string&, const std::string&) override {}
+    void LevelComplete(int, const std::string&, const std::string&) override {}
+    void LevelFail(int, const std::string&, const std::string&) override {}
+    bool ShowInterstitial(const std::string&, bool) override { return false; }
+    void InterstitialHeldBack(const std::string&, double) override {}
+};
 
 // What the simulation watches of one car.
 struct Watch {
@@ -106,6 +117,7 @@ RaceReport SimulateRace(const Content::CatalogRef& catalog, const RaceSimulation
     report.Seed = options.Seed;
 
     engine::Random::InitState(options.Seed);
+    if (options.SilencePublisher) Vorlo::Services::PublisherSdk::SetBackend(std::make_unique<QuietPublisher>());
     std::vector<std::string> errors;
     const int sink = engine::Log::AddSink([&errors](const engine::LogLine& line) {
         if (line.level == engine::LogLevel::Error) errors.push_back(line.text);
@@ -208,7 +220,9 @@ RaceReport SimulateRace(const Content::CatalogRef& catalog, const RaceSimulation
         report.Seconds = now();
         report.ReachedResults = installer->ResultsShown();
         report.Reward = installer->Reward();
-        if (!report.ReachedResults) {
+        // A run cut short on purpose (MaxFrames) is not a fault of the race.
+        const bool cut = options.MaxFrames && frames >= options.MaxFrames;
+        if (!report.ReachedResults && !cut) {
             if (!pressed) report.Problems.push_back("the grid screen never came up");
             report.Problems.push_back("the race did not reach its results within " + Fixed(report.Seconds, 1) + " s");
         }
@@ -303,6 +317,7 @@ RaceReport SimulateRace(const Content::CatalogRef& catalog, const RaceSimulation
         subscriptions.clear();
     }
     engine::Log::RemoveSink(sink);
+    if (options.SilencePublisher) Vorlo::Services::PublisherSdk::SetBackend(nullptr);
     for (const std::string& e : errors) report.Problems.push_back("error logged: " + e);
     return report;
 }

@@ -41,6 +41,10 @@ struct RaceSimulationOptions {
     double MaxSeconds = 3600.0;
     // Stop after this many frames even before the results (0: no limit). The golden race uses it.
     uint64_t MaxFrames = 0;
+    // While the race runs, the publisher SDK's events and advert requests go nowhere (its default
+    // backend would append them to the analytics log beside the player's save); its default backend
+    // is back afterwards. Off for a caller that installed a backend of its own.
+    bool SilencePublisher = true;
 };
 
 struct PitStopReport {

@@ -41,23 +41,26 @@ void CarHUD::Bind(CarStateManager& car) {
     }
 }
 
-void CarHUD::OnDisable() {
-    if (auto* label = _label.get()) label->gameObject().SetActive(false);
+void CarHUD::ShowLabel(bool shown) {
+    if (auto* label = _label.get())
+        if (label->gameObject().ActiveSelf() != shown) label->gameObject().SetActive(shown);
 }
+
+void CarHUD::OnDisable() { ShowLabel(false); }
 
 void CarHUD::LateUpdate() {
     engine::ui::RectTransform* label = _label.get();
     if (!label) return;
+    if (!_canvas) _canvas = engine::Ptr<engine::ui::Canvas>(engine::ui::FindRootCanvas(label->gameObject()));
     const engine::Camera* camera = engine::Camera::Main();
-    const engine::ui::Canvas* canvas = engine::ui::FindRootCanvas(label->gameObject());
-    engine::GameObject& labelObject = label->gameObject();
+    const engine::ui::Canvas* canvas = _canvas.get();
     if (!camera || !canvas) {
-        labelObject.SetActive(false);
+        ShowLabel(false);
         return;
     }
     const engine::Vec3 screen = camera->WorldToScreenPoint(transform().Position() + _labelOffset);
-    const bool visible = screen.z > 0.0f && gameObject().ActiveInHierarchy();
-    if (labelObject.ActiveSelf() != visible) labelObject.SetActive(visible);
+    const bool visible = screen.z > 0.0f;
+    ShowLabel(visible);
     if (!visible) return;
     const engine::Vec2 at = canvas->ScreenToCanvas(engine::Vec2(screen.x, screen.y));
     label->transform().SetPosition(engine::Vec3(at.x, at.y, 0.0f));

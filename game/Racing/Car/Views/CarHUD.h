@@ -10,6 +10,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/CornerCutPanel.h"
 #include "engine/ui/ProgressRing.h"
 #include "engine/ui/RectTransform.h"
@@ -42,6 +43,11 @@ protected:
     void LateUpdate() override;
     // A hidden car hides its label.
     void OnDisable() override;
+
+private:
+    void ShowLabel(bool shown);
+
+    engine::Ptr<engine::ui::Canvas> _canvas;
 };
 
 }  // namespace Racing::Car::Views

@@ -18,7 +18,7 @@ constexpr uint64_t kFrames = 3600;
 
 TEST(GoldenRace, TheSeededRaceEndsInTheStoredState) {
     Scenes::RaceSimulationOptions options;
-    options.Race = racetest::RaceCopy("Saltmarsh Sprint", 2, 6);
+    options.Race = racetest::RaceCopy("Saltmarsh Sprint", 2, 4);
     options.Seed = kSeed;
     options.MaxFrames = kFrames;
     options.Player.Tyre = racetest::Catalog()->FindTyre("soft");
