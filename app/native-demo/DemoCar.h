@@ -15,6 +15,8 @@ struct CarLook {
     engine::Color accent;
     engine::Color helmet;
     engine::Color tyre;  // the compound's band colour
+    bool boosting = false;
+    bool damaged = false;
 };
 
 engine::MeshPtr CarBodyMesh();

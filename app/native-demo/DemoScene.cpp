@@ -19,6 +19,7 @@
 #include "engine/render/MeshBuilder.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderWorld.h"
+#include "engine/render/TrailRenderer.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CornerCutPanel.h"
@@ -260,6 +261,10 @@ protected:
         transform().SetPosition(p);
         transform().SetRotation(LookRotation(fwd));
         spin_ += speed_ * dt / 0.34f * kRad2Deg;
+        // The tyres mark the road through the tighter corners.
+        const Track& t = TheTrack();
+        float curve = std::abs(t.curvature[size_t(int((u_ - std::floor(u_)) * float(kTrackPoints)) % kTrackPoints)]);
+        for (TrailRenderer* tr : GetComponentsInChildren<TrailRenderer>()) tr->SetEmitting(curve > 0.06f);
         for (int i = 0; i < transform().ChildCount(); ++i) {
             Transform* c = transform().GetChild(i);
             if (c->gameObject().Name().rfind("Wheel", 0) == 0) c->SetLocalEulerAngles(Vec3(spin_, 0.0f, 0.0f));
@@ -475,11 +480,11 @@ void BuildDemoScene(Scene& scene, DemoState& state) {
     light.intensity = 1.05f;
 
     const CarLook looks[] = {
-        {Rgba(214, 30, 40), Rgba(250, 250, 250), PortraitColor(0), Rgba(232, 38, 46)},
-        {Rgba(20, 90, 200), Rgba(255, 200, 40), PortraitColor(1), Rgba(246, 204, 31)},
-        {Rgba(245, 245, 245), Rgba(20, 20, 24), PortraitColor(2), Rgba(242, 244, 247)},
-        {Rgba(30, 150, 90), Rgba(240, 240, 240), PortraitColor(3), Rgba(232, 38, 46)},
-        {Rgba(255, 130, 20), Rgba(30, 30, 36), PortraitColor(5), Rgba(246, 204, 31)},
+        {Rgba(214, 30, 40), Rgba(250, 250, 250), PortraitColor(0), Rgba(232, 38, 46), true, false},
+        {Rgba(20, 90, 200), Rgba(255, 200, 40), PortraitColor(1), Rgba(246, 204, 31), false, false},
+        {Rgba(245, 245, 245), Rgba(20, 20, 24), PortraitColor(2), Rgba(242, 244, 247), false, true},
+        {Rgba(30, 150, 90), Rgba(240, 240, 240), PortraitColor(3), Rgba(232, 38, 46), false, false},
+        {Rgba(255, 130, 20), Rgba(30, 30, 36), PortraitColor(5), Rgba(246, 204, 31), false, false},
     };
     Ptr<Transform> leader;
     for (int i = 0; i < 5; ++i) {

@@ -109,7 +109,8 @@ public:
         if (!options_.screenshot.empty() && frames_ == options_.frames) {
             const auto& s = renderer_.Stats();
             engine::Log::Info("Frame: " + std::to_string(s.drawCalls) + " draw calls, " + std::to_string(s.triangles) +
-                              " triangles, " + std::to_string(s.cpuMilliseconds) + " ms to submit");
+                              " triangles, " + std::to_string(s.particles) + " particles, " +
+                              std::to_string(s.cpuMilliseconds) + " ms to submit");
             ok_ = renderer_.SaveScreenshot(options_.screenshot);
         }
     }

@@ -24,6 +24,18 @@ public:
     float startSize = 0.5f;
     float startSpeed = 2.0f;
     Color startColor{1.0f};
+    // How particles look and move, for the renderer. They leave the emitter in all directions (a
+    // sphere) or within `coneAngle` degrees of `direction` (the object's own space); gravity pulls
+    // them down (negative: they rise, as smoke does); they grow to `endSizeScale` times their start
+    // size and fade out over their life.
+    enum class Shape { Sphere, Cone };
+    Shape shape = Shape::Sphere;
+    Vec3 direction{0.0f, 1.0f, 0.0f};
+    float coneAngle = 25.0f;
+    float gravity = -0.5f;
+    float endSizeScale = 1.8f;
+    // Without a material a translucent start colour blends (smoke) and an opaque one glows (flames,
+    // sparks); a material decides for itself (its shader and its "_BaseMap").
     MaterialPtr material;
     // Plays as soon as it is enabled.
     bool playOnAwake = false;

@@ -19,7 +19,7 @@ public:
     float time = 5.0f;
     float width = 0.25f;
     float minVertexDistance = 0.1f;
-    Color color{0.08f, 0.08f, 0.08f, 0.6f};
+    Color color{0.06f, 0.06f, 0.07f, 0.45f};
     MaterialPtr material;
 
     struct Point {

@@ -7,6 +7,7 @@
 #include <chrono>
 #include <cstring>
 
+#include "engine/backends/gl/Effects.h"
 #include "engine/backends/gl/Shaders.h"
 #include "engine/backends/gl/UiPass.h"
 #include "engine/core/GameObject.h"
@@ -144,6 +145,7 @@ bool Renderer::Init() {
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
     }
 
+    effects_ = std::make_unique<Effects>();
     ui_ = std::make_unique<UiPass>();
     if (!ui_->Init()) return false;
     if (!CheckError("Renderer::Init")) Log::Warning("Renderer: GL reported an error while starting");
@@ -266,6 +268,15 @@ void Renderer::Render(Scene& scene, int width, int height) {
         const Color& c = world.environment.skyHorizon;
         glClearColor(c.x, c.y, c.z, 1.0f);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    }
+    if (!cameras.empty()) {
+        // Particles face the main camera: the tagged one, else the one drawn last.
+        Camera* main = cameras.back();
+        for (Camera* c : cameras)
+            if (c->gameObject().CompareTag("MainCamera")) main = c;
+        const Transform& t = main->transform();
+        effects_->Update(world, scene.clock().deltaTime, t.Position(), t.Right(), t.Up());
+        stats_.particles = int(effects_->ParticleCount());
     }
     Mat4 firstViewProj(1.0f);
     for (size_t i = 0; i < cameras.size(); ++i) {
@@ -393,6 +404,35 @@ void Renderer::BuildBatches(RenderWorld& world, Camera& camera, const Mat4& view
             e.inst.params[3] = m->smoothness;
             entries.push_back(e);
         }
+    }
+    // Particles and trails: see-through, cast nothing.
+    for (const EffectDrawable& d : effects_->Drawables()) {
+        const Bounds& b = d.mesh->GetBounds();
+        if (!SphereVisible(planes, b.Center(), glm::length(b.Size()) * 0.5f)) continue;
+        GpuMesh* g = Upload(*d.mesh);
+        const Material* m = d.material;
+        Entry e;
+        e.mesh = g;
+        e.submesh = 0;
+        e.texture = TextureFor(m->BaseMap().get());
+        e.shader = m->shader;
+        e.doubleSided = m->doubleSided;
+        e.visible = true;
+        e.caster = false;
+        e.queue = m->renderQueue;
+        e.dist = glm::length(b.Center() - eye);
+        Mat4 identity(1.0f);
+        std::memcpy(e.inst.model, glm::value_ptr(identity), sizeof e.inst.model);
+        const Color& c = m->color;
+        e.inst.color[0] = c.x;
+        e.inst.color[1] = c.y;
+        e.inst.color[2] = c.z;
+        e.inst.color[3] = c.w;
+        e.inst.params[0] = m->emission.x;
+        e.inst.params[1] = m->emission.y;
+        e.inst.params[2] = m->emission.z;
+        e.inst.params[3] = m->smoothness;
+        entries.push_back(e);
     }
     auto sameKey = [](const Entry& a, const Entry& b) {
         return a.mesh == b.mesh && a.submesh == b.submesh && a.texture == b.texture && a.shader == b.shader &&

@@ -41,10 +41,12 @@ struct FrameStats {
     int triangles = 0;
     int instances = 0;       // mesh instances drawn in the world passes
     int uiVertices = 0;
+    int particles = 0;       // live particles of every system
     double cpuMilliseconds = 0.0;  // time spent in Render, submission only
 };
 
 class UiPass;
+class Effects;
 
 class Renderer : public DebugDraw {
 public:
@@ -137,6 +139,7 @@ private:
     std::vector<Batch> batches_;
     std::vector<DebugLineBuffer::Segment> debugLines_;
     std::unique_ptr<UiPass> ui_;
+    std::unique_ptr<Effects> effects_;
     int lastWidth_ = 0, lastHeight_ = 0;
 
     // Uniform locations of the world program.
