@@ -9,8 +9,10 @@
 #include "engine/spline/SplineFollower.h"
 #include "game/Racing/Car/States/PitState.h"
 #include "game/Racing/Pit/PitBox.h"
+#include "game/Racing/Pit/PitTyreCrew.h"
 #include "game/Racing/RaceFixtures.h"
 #include "game/Racing/RaceWorld.h"
+#include "game/Scenes/TrackBuilder.h"
 
 namespace {
 
@@ -64,8 +66,17 @@ Racing::Pit::PitBox* BoxOf(RaceWorld& w, CarStateManager& car) {
 struct PitWorld : RaceWorld {
     explicit PitWorld(int cars = 1) : RaceWorld(RaceCopy("", 3, cars)) {
         EXPECT_TRUE(StepUntil([&] { return race().State == Racing::RaceState::ONRACE; }, 4.0));
-        // Off the grid and over the line first.
-        EXPECT_TRUE(StepUntil([&] { return player().RaceInfo->Lap.Value() >= 1; }, 20.0));
+        scene.StepSeconds(1.0, kDt);
+    }
+    // Puts `car` on the track a little before the pit entry, heading down the track, so that a test
+    // need not wait a lap for it.
+    void BeforeThePitEntry(CarStateManager& car) {
+        const engine::Spline& track = *installer->Track;
+        auto* objects = root->GetComponentInChildren<Scenes::TrackObjects>(true);
+        const double entry = track.Project(objects->PitEntry->transform().Position());
+        const engine::SplineSample at = track.Evaluate(track.Travel(entry, -30.0));
+        car.transform().SetPosition(at.position);
+        car.transform().SetRotation(at.Rotation());
     }
     Properties::TyreRef Compound(const std::string& name) const { return racetest::Catalog()->FindTyre(name); }
     // A compound other than `tyre`.
@@ -76,6 +87,7 @@ struct PitWorld : RaceWorld {
     }
     // Steps until `car` is back on the track after a stop; false if it never is.
     bool ThroughTheStop(CarStateManager& car, double seconds = 120.0) {
+        BeforeThePitEntry(car);
         if (!StepUntil([&] { return car.PittingStatus.Value() == PitStatus::InPit; }, seconds)) return false;
         return StepUntil([&] { return car.PittingStatus.Value() == PitStatus::NoPit; }, 60.0);
     }
@@ -155,6 +167,7 @@ TEST(PitStop, ASpinAskedOfACarInThePitLaneIsRefusedAndTheStopCompletes) {
     StopLog log;
     log.Watch(car, BoxOf(w, car));
     car.SetPitStop(w.Compound("soft"), false);
+    w.BeforeThePitEntry(car);
     ASSERT_TRUE(w.StepUntil([&] { return car.PittingStatus.Value() == PitStatus::InPit; }, 120.0));
     // On the lane, in the box, and on the way out.
     car.Spin();
@@ -207,6 +220,42 @@ TEST(PitStop, ASecondStopAtTheSameBoxCountsItsWheelsAfresh) {
     EXPECT_EQ(log.service, (std::vector<InPitStatus>{InPitStatus::TyreChange, InPitStatus::Move}));
     EXPECT_EQ(pulses.Count(engine::HapticType::Medium), 8u);
     EXPECT_EQ(car.PropertyManager->Tyre.Value(), w.Compound("medium"));
+}
+
+TEST(PitStop, TheCrewHoldsTheOldCompoundAndPutsTheRequestedOneOnEveryCorner) {
+    PitWorld w;
+    CarStateManager& car = w.player();
+    Racing::Pit::PitBox* box = BoxOf(w, car);
+    ASSERT_TRUE(box);
+    const Properties::TyreRef old = car.PropertyManager->Tyre.Value();
+    const Properties::TyreRef requested = w.Other(old);
+    car.SetPitStop(requested, false);
+    w.BeforeThePitEntry(car);
+    ASSERT_TRUE(w.StepUntil([&] { return car.PittingStatus.Value() == PitStatus::InPit; }, 120.0));
+
+    const auto crew = box->GetComponentsInChildren<Racing::Pit::PitTyreCrew>(true);
+    ASSERT_EQ(crew.size(), 4u);
+    auto band = [](const engine::MeshRenderer& wheel) { return wheel.SharedMaterial(1)->color; };
+    for (auto* member : crew) {
+        EXPECT_EQ(band(*member->_oldTyre), old->Color);
+        EXPECT_EQ(band(*member->_newTyre), requested->Color);
+        EXPECT_TRUE(member->_newTyre->gameObject().ActiveSelf());
+    }
+
+    // Through the service: each corner shows no wheel between its detach and its attach.
+    auto& wheels = car.PropertyManager->TyreMesh;
+    std::vector<bool> bare(4, false);
+    while (car.PittingStatus.Value() == PitStatus::InPit && w.scene.clock().time < 600.0) {
+        w.Step();
+        for (int i = 0; i < 4; ++i)
+            if (!wheels[Racing::Car::TyreLoc(i)]->Enabled()) bare[size_t(i)] = true;
+    }
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_TRUE(bare[size_t(i)]) << "corner " << i;
+        EXPECT_TRUE(wheels[Racing::Car::TyreLoc(i)]->Enabled());
+        EXPECT_EQ(band(*wheels[Racing::Car::TyreLoc(i)]), requested->Color);
+    }
+    for (auto* member : crew) EXPECT_FALSE(member->_newTyre->gameObject().ActiveSelf());
 }
 
 }  // namespace
