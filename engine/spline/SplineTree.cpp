@@ -5,7 +5,7 @@ namespace engine {
 void SplineTree::Clear() {
     nodes_.clear();
     capsules_.clear();
-    root_ = kNone;
+    levels_ = 0;
 }
 
 void SplineTree::Build(const std::vector<Leaf>& leaves) {

@@ -8,8 +8,13 @@
 // Each node holds the boxes of its four children side by side, so one visit measures all four; each
 // leaf also has a capsule (its chord, thickened by how far the curve strays from it), which is much
 // tighter than a box along a diagonal and spares most solves on the stretches beside the answer.
-// Built by the spline whenever its shape changes, in one pass that hands every subtree's box up to its
-// parent; owned by it.
+//
+// Layout. The tree is complete: the nodes of level 1 take the leaves four by four in curve order, the
+// nodes of level 2 take those four by four, and so on up to a single root, so only the last node of a
+// level can have empty lanes. Child k of node i of level L is entry 4i + k of level L - 1, and it
+// covers the leaves from (4i + k) * 4^(L-1) on: where a node's children are and which leaves they
+// cover follow from its place, and a node is just its four boxes. Built from the bottom up in one pass
+// over the leaves whenever the spline's shape changes; owned by the spline.
 
 #include <algorithm>
 #include <bit>
@@ -27,7 +32,7 @@ namespace engine {
 class SplineTree {
 public:
     struct Leaf {
-        DVec3 lo, hi;   // exact bounds of the stretch
+        DVec3 lo, hi;   // bounds of the stretch (exact or wider)
         DVec3 a, b;     // its chord
         double radius;  // no point of the stretch is farther than this from the chord
     };
@@ -49,35 +54,30 @@ private:
     // Bounds are floats, rounded outwards, so they still enclose the curve; distances measured from
     // them are shrunk by a hair before they prune, to stay below the true distance after rounding.
     static constexpr float kShrink = 1.0f - 1e-5f;
-    static constexpr int32_t kNone = std::numeric_limits<int32_t>::min();
+    // 4^15 leaves is far beyond any spline.
+    static constexpr int kMaxLevels = 16;
 
     // Four lanes, one per child. Vector extensions of GCC and Clang: SIMD where the target has it,
     // plain code where it does not.
     typedef float F4 __attribute__((vector_size(16)));
     typedef int32_t I4 __attribute__((vector_size(16)));
     struct Node {
-        F4 lo[3], hi[3];  // child boxes by axis
-        I4 child;         // >= 0: a node; < 0 and not kNone: leaf ~child
-        I4 first, last;   // the run of leaves under each child
+        F4 lo[3], hi[3];  // child boxes by axis; an empty lane has lo = +inf, hi = -inf
     };
     struct Capsule {
         float a[3], b[3];
         float radius;
     };
-    struct Box {
-        float lo[3], hi[3];
-    };
-    template <class LeafFn>
-    int32_t BuildRange(LeafFn& leaf, int first, int count, Box& box);
-    // The nearest float at or below / at or above v (v finite).
+    // The nearest float at or below / at or above v.
     static float Down(double v);
     static float Up(double v);
-    static float UpperFloat(double v) { return Up(v); }
+    static void SetEmpty(Node& n, int lane);
     double CapsuleDistSq(int leaf, const DVec3& q) const;
 
-    std::vector<Node> nodes_;
+    std::vector<Node> nodes_;  // level 1 first, the root last
     std::vector<Capsule> capsules_;
-    int32_t root_ = kNone;
+    int levels_ = 0;               // node levels above the leaves; 0 for a lone leaf
+    int32_t start_[kMaxLevels]{};  // where level L's nodes begin in nodes_
 };
 
 inline double SplineTree::CapsuleDistSq(int leaf, const DVec3& q) const {
@@ -90,9 +90,8 @@ inline double SplineTree::CapsuleDistSq(int leaf, const DVec3& q) const {
     return d * d;
 }
 
-// The best distance is taken as a float no smaller than it (Up), so that pruning by it never drops a
-// nearer point. Both roundings step one float by its bits, which is what std::nextafter does for a
-// finite float, without the library call.
+// Both roundings step one float by its bits where the nearest float is on the wrong side, which is
+// what std::nextafter does for a finite float, without the library call.
 inline float SplineTree::Down(double v) {
     const float f = float(v);
     if (!(double(f) > v)) return f;
@@ -109,103 +108,117 @@ inline float SplineTree::Up(double v) {
     return std::bit_cast<float>(f > 0.0f ? bits + 1u : bits - 1u);
 }
 
+inline void SplineTree::SetEmpty(Node& n, int lane) {
+    for (int axis = 0; axis < 3; ++axis) {
+        n.lo[axis][lane] = std::numeric_limits<float>::infinity();
+        n.hi[axis][lane] = -std::numeric_limits<float>::infinity();
+    }
+}
+
 template <class LeafFn>
 void SplineTree::Build(int count, LeafFn&& leaf) {
     Clear();
     if (count <= 0) return;
     capsules_.resize(size_t(count));
-    // A balanced four-way tree over n leaves has fewer than n / 3 + 1 nodes.
-    nodes_.reserve(size_t(count) / 3 + 1);
-    Box box;
-    root_ = BuildRange(leaf, 0, count, box);
-}
-
-// The code of the subtree over `count` leaves from `first` (a leaf's ~index, or a node's index), and
-// its box. Leaves are described in order, as the children are built left to right.
-template <class LeafFn>
-int32_t SplineTree::BuildRange(LeafFn& leaf, int first, int count, Box& box) {
-    if (count == 1) {
-        Leaf l;
-        leaf(first, l);
-        Capsule& c = capsules_[size_t(first)];
-        double reach = 0.0;
-        for (int i = 0; i < 3; ++i) {
-            c.a[i] = float(l.a[i]);
-            c.b[i] = float(l.b[i]);
-            reach = std::max({reach, std::abs(l.a[i]), std::abs(l.b[i])});
-            box.lo[i] = Down(l.lo[i]);
-            box.hi[i] = Up(l.hi[i]);
-        }
-        // Rounding the chord's ends to floats moves it by up to an ulp of the largest coordinate.
-        c.radius = Up(l.radius + 4e-7 * reach + 1e-9);
-        return ~int32_t(first);
+    // Nodes per level, from level 1 up to the single root.
+    int size[kMaxLevels];
+    size_t total = 0;
+    for (int n = count; n > 1;) {
+        n = (n + 3) / 4;
+        assert(levels_ + 1 < kMaxLevels && "spline tree too deep");
+        size[++levels_] = n;
+        start_[levels_] = int32_t(total);
+        total += size_t(n);
     }
-    const int32_t index = int32_t(nodes_.size());
-    nodes_.emplace_back();
-    const int parts = std::min(count, 4);
-    int32_t child[4];
-    int cFirst[4], cCount[4];
-    Box cBox[4];
-    for (int i = 0, at = first; i < parts; ++i) {
-        cFirst[i] = at;
-        cCount[i] = count / parts + (i < count % parts ? 1 : 0);
-        at += cCount[i];
-        child[i] = BuildRange(leaf, cFirst[i], cCount[i], cBox[i]);
-    }
-    Node& n = nodes_[size_t(index)];  // the children may have grown the vector
-    for (int axis = 0; axis < 3; ++axis) {
-        box.lo[axis] = cBox[0].lo[axis];
-        box.hi[axis] = cBox[0].hi[axis];
-    }
-    for (int i = 0; i < 4; ++i) {
-        if (i >= parts) {
-            for (int axis = 0; axis < 3; ++axis) {
-                n.lo[axis][i] = std::numeric_limits<float>::infinity();
-                n.hi[axis][i] = -std::numeric_limits<float>::infinity();
+    nodes_.reserve(total);
+    Leaf l;
+    // Level 1: the leaves' capsules and bounds, four to a node.
+    for (int i = 0; levels_ > 0 && i < size[1]; ++i) {
+        Node n;
+        for (int k = 0; k < 4; ++k) {
+            const int index = 4 * i + k;
+            if (index >= count) {
+                SetEmpty(n, k);
+                continue;
             }
-            n.child[i] = kNone;
-            n.first[i] = std::numeric_limits<int32_t>::max();
-            n.last[i] = -1;
-            continue;
+            leaf(index, l);
+            Capsule& c = capsules_[size_t(index)];
+            double reach = 0.0;
+            for (int axis = 0; axis < 3; ++axis) {
+                c.a[axis] = float(l.a[axis]);
+                c.b[axis] = float(l.b[axis]);
+                reach = std::max({reach, std::abs(l.a[axis]), std::abs(l.b[axis])});
+                n.lo[axis][k] = Down(l.lo[axis]);
+                n.hi[axis][k] = Up(l.hi[axis]);
+            }
+            // Rounding the chord's ends to floats moves it by up to an ulp of the largest coordinate.
+            c.radius = Up(l.radius + 4e-7 * reach + 1e-9);
         }
-        for (int axis = 0; axis < 3; ++axis) {
-            n.lo[axis][i] = cBox[i].lo[axis];
-            n.hi[axis][i] = cBox[i].hi[axis];
-            box.lo[axis] = std::min(box.lo[axis], cBox[i].lo[axis]);
-            box.hi[axis] = std::max(box.hi[axis], cBox[i].hi[axis]);
-        }
-        n.child[i] = child[i];
-        n.first[i] = cFirst[i];
-        n.last[i] = cFirst[i] + cCount[i] - 1;
+        nodes_.push_back(n);
     }
-    return index;
+    if (levels_ == 0) {
+        // A lone leaf is its own root: it needs only its capsule.
+        leaf(0, l);
+        Capsule& c = capsules_[0];
+        double reach = 0.0;
+        for (int axis = 0; axis < 3; ++axis) {
+            c.a[axis] = float(l.a[axis]);
+            c.b[axis] = float(l.b[axis]);
+            reach = std::max({reach, std::abs(l.a[axis]), std::abs(l.b[axis])});
+        }
+        c.radius = Up(l.radius + 4e-7 * reach + 1e-9);
+        return;
+    }
+    // Higher levels: each lane is the union of its child's four lanes (empty lanes add nothing).
+    for (int level = 2; level <= levels_; ++level) {
+        for (int i = 0; i < size[level]; ++i) {
+            Node n;
+            for (int k = 0; k < 4; ++k) {
+                const int index = 4 * i + k;
+                if (index >= size[level - 1]) {
+                    SetEmpty(n, k);
+                    continue;
+                }
+                const Node& c = nodes_[size_t(start_[level - 1] + index)];
+                for (int axis = 0; axis < 3; ++axis) {
+                    n.lo[axis][k] = std::min(std::min(c.lo[axis][0], c.lo[axis][1]),
+                                             std::min(c.lo[axis][2], c.lo[axis][3]));
+                    n.hi[axis][k] = std::max(std::max(c.hi[axis][0], c.hi[axis][1]),
+                                             std::max(c.hi[axis][2], c.hi[axis][3]));
+                }
+            }
+            nodes_.push_back(n);
+        }
+    }
 }
 
 template <class LeafFn>
 void SplineTree::Search(const DVec3& q, int first, int last, double& bestSq, LeafFn&& leaf) const {
-    if (root_ == kNone || first > last) return;
+    if (capsules_.empty() || first > last) return;
+    // A leaf, or a node by its level and its place on that level.
     struct Entry {
         float distSq;
-        int32_t code;
+        int32_t level;
+        int32_t index;
     };
-    Entry stack[128];
+    Entry stack[4 * kMaxLevels];
     int top = 0;
     const float qf[3] = {float(q.x), float(q.y), float(q.z)};
-    float best = UpperFloat(bestSq);
-    stack[top++] = {0.0f, root_};
+    float best = Up(bestSq);
+    stack[top++] = {0.0f, levels_, 0};
+    const F4 zero = {0.0f, 0.0f, 0.0f, 0.0f};
+    const I4 lanes = {0, 1, 2, 3};
     while (top > 0) {
         const Entry e = stack[--top];
         if (e.distSq >= best) continue;
-        if (e.code < 0) {
-            const int index = ~e.code;
-            if (CapsuleDistSq(index, q) >= bestSq) continue;
-            leaf(index, bestSq);
-            best = UpperFloat(bestSq);
+        if (e.level == 0) {
+            if (CapsuleDistSq(e.index, q) >= bestSq) continue;
+            leaf(e.index, bestSq);
+            best = Up(bestSq);
             continue;
         }
-        const Node& n = nodes_[size_t(e.code)];
+        const Node& n = nodes_[size_t(start_[e.level] + e.index)];
         // The four boxes at once, without branches.
-        const F4 zero = {0.0f, 0.0f, 0.0f, 0.0f};
         F4 d = zero;
         for (int axis = 0; axis < 3; ++axis) {
             const F4 below = n.lo[axis] - qf[axis], above = qf[axis] - n.hi[axis];
@@ -213,16 +226,21 @@ void SplineTree::Search(const DVec3& q, int first, int last, double& bestSq, Lea
             v = v > zero ? v : zero;
             d += v * v;
         }
-        const I4 outside = (n.last < first) | (n.first > last);
+        // The children and the leaves they cover.
+        const I4 child = lanes + 4 * e.index;
+        const int shift = 2 * (e.level - 1);
+        const I4 from = child << shift, to = ((child + 1) << shift) - 1;
+        const I4 outside = (to < first) | (from > last);
         d = outside ? zero + std::numeric_limits<float>::infinity() : d * kShrink;
         // Push the children nearer than the best, the nearest last so that it is opened next.
         int nearest = 0;
         for (int i = 1; i < 4; ++i) nearest = d[i] < d[nearest] ? i : nearest;
+        const int32_t below = e.level - 1;
         for (int i = 0; i < 4; ++i) {
-            stack[top] = {d[i], n.child[i]};
+            stack[top] = {d[i], below, child[i]};
             top += (d[i] < best) & (i != nearest);
         }
-        stack[top] = {d[nearest], n.child[nearest]};
+        stack[top] = {d[nearest], below, child[nearest]};
         top += d[nearest] < best;
         assert(top + 5 <= int(std::size(stack)) && "spline tree deeper than its search stack");
     }
