@@ -1,5 +1,6 @@
 #include "DemoScene.h"
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <vector>
@@ -469,7 +470,7 @@ void SaveStoredTaps(int taps) {
     Application::PersistentDataWritten();
 }
 
-void BuildDemoScene(Scene& scene, DemoState& state) {
+void BuildDemoScene(Scene& scene, DemoState& state, const DemoOptions& options) {
     state.storedTaps = LoadStoredTaps();
     platform::PublishToPage("storedTaps", double(state.storedTaps));
     BuildWorld(scene);
@@ -485,18 +486,25 @@ void BuildDemoScene(Scene& scene, DemoState& state) {
         {Rgba(245, 245, 245), Rgba(20, 20, 24), PortraitColor(2), Rgba(242, 244, 247), false, true},
         {Rgba(30, 150, 90), Rgba(240, 240, 240), PortraitColor(3), Rgba(232, 38, 46), false, false},
         {Rgba(255, 130, 20), Rgba(30, 30, 36), PortraitColor(5), Rgba(246, 204, 31), false, false},
+        {Rgba(120, 40, 160), Rgba(255, 210, 60), PortraitColor(6), Rgba(242, 244, 247), false, false},
+        {Rgba(20, 190, 200), Rgba(20, 30, 60), PortraitColor(7), Rgba(232, 38, 46), false, false},
+        {Rgba(40, 44, 52), Rgba(255, 120, 30), PortraitColor(4), Rgba(246, 204, 31), false, false},
     };
+    const int cars = std::clamp(options.cars, 1, 20);
     Ptr<Transform> leader;
-    for (int i = 0; i < 5; ++i) {
-        float u = 0.905f - float(i) * 0.0105f;
+    for (int i = 0; i < cars; ++i) {
+        // Two by two, as on a grid, a car length and a half apart.
+        float u = 0.905f - float(i) * (cars > 5 ? 0.0085f : 0.0105f);
         float lateral = (i % 2 ? 2.2f : -1.8f);
         Vec3 fwd;
         Vec3 p = TrackPoint(u, lateral, &fwd);
-        GameObject& car = BuildCar(scene, "Car " + std::to_string(i + 1), looks[i], i + 1, p,
+        CarLook look = looks[i % 8];
+        if (i >= 8) std::swap(look.base, look.accent);
+        GameObject& car = BuildCar(scene, "Car " + std::to_string(i + 1), look, i + 1, p,
                                    std::atan2(fwd.x, fwd.z) * kRad2Deg);
         // The pack keeps together: the cars behind are a touch quicker.
         car.AddComponent<DemoDriver>(u, lateral, 15.5f + float(i) * 0.05f);
-        if (i == 4) leader = Ptr<Transform>(&car.transform());
+        if (i == std::min(cars, 5) - 1) leader = Ptr<Transform>(&car.transform());
     }
 
     GameObject& cam = scene.CreateGameObject("Main Camera");
@@ -506,7 +514,7 @@ void BuildDemoScene(Scene& scene, DemoState& state) {
     camera.farClip = 800.0f;
     cam.AddComponent<TvCamera>(leader);
 
-    BuildHud(scene, state);
+    if (options.hud) BuildHud(scene, state);
 }
 
 }  // namespace demo

@@ -19,7 +19,13 @@ struct DemoState {
 int LoadStoredTaps();
 void SaveStoredTaps(int taps);
 
-// Builds everything into `scene`; `state` outlives the scene.
-void BuildDemoScene(engine::Scene& scene, DemoState& state);
+struct DemoOptions {
+    int cars = 5;      // at most 20
+    bool hud = true;
+};
+
+// Builds everything into `scene`; `state` outlives the scene. The benchmarks build the same scene
+// with a full grid.
+void BuildDemoScene(engine::Scene& scene, DemoState& state, const DemoOptions& options = {});
 
 }  // namespace demo

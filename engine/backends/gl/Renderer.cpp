@@ -275,7 +275,9 @@ void Renderer::Render(Scene& scene, int width, int height) {
         for (Camera* c : cameras)
             if (c->gameObject().CompareTag("MainCamera")) main = c;
         const Transform& t = main->transform();
+        auto t0 = std::chrono::steady_clock::now();
         effects_->Update(world, scene.clock().deltaTime, t.Position(), t.Right(), t.Up());
+        stats_.prepareMilliseconds += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
         stats_.particles = int(effects_->ParticleCount());
     }
     Mat4 firstViewProj(1.0f);
@@ -287,7 +289,11 @@ void Renderer::Render(Scene& scene, int width, int height) {
     ui_->Begin(width, height);
     if (!debugLines_.empty() && !cameras.empty()) DrawDebugLines(Camera::Main() ? Camera::Main()->ViewProjection() : firstViewProj, width, height);
     debugLines_.clear();
-    ui_->AddInterface(scene);
+    {
+        auto t0 = std::chrono::steady_clock::now();
+        ui_->AddInterface(scene);
+        stats_.prepareMilliseconds += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+    }
     ui_->Flush(*this, stats_);
 
     if (frame_ % 300 == 0) ReleaseUnused();
@@ -311,7 +317,11 @@ void Renderer::DrawCamera(RenderWorld& world, Camera& camera, int width, int hei
     Vec3 toLight = sun ? -sun->Direction() : glm::normalize(Vec3(0.3f, 1.0f, -0.4f));
     Vec3 lightColor = sun ? ToVec3(sun->color) * sun->intensity : Vec3(0.0f);
 
-    BuildBatches(world, camera, viewProj, eye);
+    {
+        auto t0 = std::chrono::steady_clock::now();
+        BuildBatches(world, camera, viewProj, eye);
+        stats_.prepareMilliseconds += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+    }
     UploadInstances();
 
     bool shadowsOn = options_.shadows && sun && sun->shadows && shadowFbo_;
@@ -479,7 +489,23 @@ void Renderer::BuildBatches(RenderWorld& world, Camera& camera, const Mat4& view
     };
     emit(opaque, false, false);
     emit(transparent, false, true);
-    emit(opaque, true, false);
+    // Depth only: what the surface looks like does not matter, so one call per mesh.
+    std::vector<Entry*> casters;
+    for (Entry* e : opaque)
+        if (e->caster) casters.push_back(e);
+    std::sort(casters.begin(), casters.end(), [](Entry* a, Entry* b) {
+        return a->mesh != b->mesh ? a->mesh < b->mesh : a->submesh < b->submesh;
+    });
+    size_t i = 0;
+    while (i < casters.size()) {
+        size_t j = i, first = instances_.size();
+        while (j < casters.size() && casters[j]->mesh == casters[i]->mesh && casters[j]->submesh == casters[i]->submesh)
+            instances_.push_back(casters[j++]->inst);
+        const Entry& e = *casters[i];
+        batches_.push_back(Batch{e.mesh, e.mesh->submeshes[e.submesh].first, e.mesh->submeshes[e.submesh].second,
+                                 e.texture, e.shader, e.doubleSided, true, -1.0f, e.queue, first, j - i});
+        i = j;
+    }
 }
 
 void Renderer::UploadInstances() {

@@ -42,7 +42,8 @@ struct FrameStats {
     int instances = 0;       // mesh instances drawn in the world passes
     int uiVertices = 0;
     int particles = 0;       // live particles of every system
-    double cpuMilliseconds = 0.0;  // time spent in Render, submission only
+    double cpuMilliseconds = 0.0;      // time spent in Render, the GL driver's share included
+    double prepareMilliseconds = 0.0;  // the renderer's own share: culling, batching, effects, interface
 };
 
 class UiPass;
