@@ -155,8 +155,9 @@ RaceReport SimulateRace(const Content::CatalogRef& catalog, const RaceSimulation
                 if (!done || w.finished) return;
                 w.finished = true;
                 w.finishTime = now();
-                const CarRaceInfo& info = *w.car->RaceInfo;
-                w.finishProgress = double(info.Lap.Value()) + info.LapPercent;
+                // A car finishes as it crosses the line: its progress is its lap count, exactly (its lap
+                // fraction is brought up to date only after the crossing has been counted).
+                w.finishProgress = double(w.car->RaceInfo->Lap.Value());
             }));
             subscriptions.push_back(car.PittingStatus.SubscribeChanges([&, i](const PitStatus& s) {
                 Watch& w = watches[i];
