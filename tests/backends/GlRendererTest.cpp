@@ -9,6 +9,7 @@
 
 #include "BackendSupport.h"
 #include "engine/backends/gl/Renderer.h"
+#include "engine/backends/platform/SceneCapture.h"
 #include "engine/backends/platform/Window.h"
 #include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
@@ -230,3 +231,28 @@ TEST_F(DISABLED_GlInterface, DrawsSpritesAndTextOverTheWorld) {
 }
 
 }  // namespace
+
+// The harness's screenshots: no window, no display.
+TEST(SceneCapture, DrawsWithoutADisplay) { RunChildTests("DISABLED_Capture.*", {"DISPLAY="}, false); }
+
+TEST(DISABLED_Capture, WritesThePictureOfTheScene) {
+    Screen::SetSize(320, 200);
+    Scene scene;
+    GameObject& cam = scene.CreateGameObject("Camera");
+    Camera& c = cam.AddComponent<Camera>();
+    c.clearFlags = CameraClear::SolidColor;
+    c.backgroundColor = Rgba(10, 10, 10);
+    cam.transform().SetPosition(Vec3(0.0f, 0.0f, -6.0f));
+    MeshBuilder b;
+    b.Box(Vec3(0.0f), Vec3(2.0f));
+    auto paint = Material::Create("Box", Rgba(40, 200, 60), ShaderKind::Unlit);
+    scene.CreateGameObject("Box").AddComponent<MeshRenderer>(b.Build(), paint);
+    std::string path = TempPath("capture.png"), error;
+    std::filesystem::remove(path);
+    ASSERT_TRUE(platform::CaptureScene(scene, path, error)) << error;
+    Image img = LoadPng(path);
+    ASSERT_EQ(img.width, 320);
+    ASSERT_EQ(img.height, 200);
+    EXPECT_GT(CountHue(img, 0, 0, 320, 200, 130.0f, 10.0f, 0.6f, 0.5f), 2000) << "the box is not in the picture";
+    Screen::SetSize(1920, 1080);
+}

@@ -73,7 +73,55 @@ Renderer::~Renderer() {
     glDeleteFramebuffers(1, &shadowFbo_);
     glDeleteTextures(1, &shadowTex_);
     glDeleteTextures(1, &whiteTex_);
+    DeleteOffscreen();
 }
+
+void Renderer::DeleteOffscreen() {
+    if (offFbo_) glDeleteFramebuffers(1, &offFbo_);
+    if (resolveFbo_) glDeleteFramebuffers(1, &resolveFbo_);
+    if (offColor_) glDeleteRenderbuffers(1, &offColor_);
+    if (offDepth_) glDeleteRenderbuffers(1, &offDepth_);
+    if (resolveColor_) glDeleteRenderbuffers(1, &resolveColor_);
+    offFbo_ = offColor_ = offDepth_ = resolveFbo_ = resolveColor_ = 0;
+    offWidth_ = offHeight_ = 0;
+}
+
+void Renderer::SetOffscreenSize(int width, int height) {
+    if (width == offWidth_ && height == offHeight_) return;
+    DeleteOffscreen();
+    if (width <= 0 || height <= 0 || !ready_) return;
+    GLint maxSamples = 0;
+    glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
+    GLsizei samples = std::min<GLint>(4, maxSamples);
+    glGenRenderbuffers(1, &offColor_);
+    glBindRenderbuffer(GL_RENDERBUFFER, offColor_);
+    glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_RGBA8, width, height);
+    glGenRenderbuffers(1, &offDepth_);
+    glBindRenderbuffer(GL_RENDERBUFFER, offDepth_);
+    glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_DEPTH24_STENCIL8, width, height);
+    glGenFramebuffers(1, &offFbo_);
+    glBindFramebuffer(GL_FRAMEBUFFER, offFbo_);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, offColor_);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, offDepth_);
+    bool ok = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    glGenRenderbuffers(1, &resolveColor_);
+    glBindRenderbuffer(GL_RENDERBUFFER, resolveColor_);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, height);
+    glGenFramebuffers(1, &resolveFbo_);
+    glBindFramebuffer(GL_FRAMEBUFFER, resolveFbo_);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, resolveColor_);
+    ok = ok && glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    if (!ok) {
+        Log::Error("Renderer: cannot make an offscreen image of " + std::to_string(width) + "x" + std::to_string(height));
+        DeleteOffscreen();
+        return;
+    }
+    offWidth_ = width;
+    offHeight_ = height;
+}
+
+void Renderer::BindTarget() const { glBindFramebuffer(GL_FRAMEBUFFER, offFbo_); }
 
 bool Renderer::Init() {
     if (ready_) return true;
@@ -260,7 +308,13 @@ void Renderer::Render(Scene& scene, int width, int height) {
     std::vector<Camera*> cameras = world.Cameras();
     std::stable_sort(cameras.begin(), cameras.end(), [](Camera* a, Camera* b) { return a->depth < b->depth; });
 
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    if (offFbo_) {
+        width = offWidth_;
+        height = offHeight_;
+        lastWidth_ = width;
+        lastHeight_ = height;
+    }
+    BindTarget();
     glViewport(0, 0, width, height);
     glDepthMask(GL_TRUE);
     glDisable(GL_SCISSOR_TEST);
@@ -331,7 +385,7 @@ void Renderer::DrawCamera(RenderWorld& world, Camera& camera, int width, int hei
         DrawShadowMap(lightViewProj);
     }
 
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    BindTarget();
     glViewport(vx, vy, vw, vh);
     glScissor(vx, vy, vw, vh);
     glEnable(GL_SCISSOR_TEST);
@@ -727,9 +781,18 @@ std::vector<uint8_t> Renderer::ReadPixels(int& width, int& height) const {
     height = lastHeight_;
     if (!ready_ || width <= 0 || height <= 0) return {};
     std::vector<uint8_t> px(size_t(width) * size_t(height) * 4);
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    if (offFbo_) {
+        // Multisampled pixels are read through a resolve into a plain buffer.
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, offFbo_);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, resolveFbo_);
+        glBlitFramebuffer(0, 0, width, height, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+        glBindFramebuffer(GL_FRAMEBUFFER, resolveFbo_);
+    } else {
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    }
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, px.data());
+    glBindFramebuffer(GL_FRAMEBUFFER, offFbo_);
     // GL rows run bottom up; images top down.
     size_t row = size_t(width) * 4;
     std::vector<uint8_t> tmp(row);

@@ -65,6 +65,10 @@ public:
     // scene the frame shows the sky and the interface.
     void Render(Scene& scene, int width, int height);
 
+    // Draws into an image of its own of `width` x `height` pixels (4x multisampled) instead of the
+    // window: for screenshots without a window or at another size. 0 x 0 goes back to the window.
+    void SetOffscreenSize(int width, int height);
+
     // Reads the pixels of the last frame (RGBA, rows from the top). Empty before the first frame.
     std::vector<uint8_t> ReadPixels(int& width, int& height) const;
     // Writes them as a PNG. False (and a log line) when the file cannot be written.
@@ -122,6 +126,8 @@ private:
     Mat4 FitShadow(Camera& camera, const Vec3& toLight) const;
     float ShadowDepthRange() const;
     void ReleaseUnused();
+    void BindTarget() const;
+    void DeleteOffscreen();
 
     RendererOptions options_;
     bool ready_ = false;
@@ -142,6 +148,9 @@ private:
     std::unique_ptr<UiPass> ui_;
     std::unique_ptr<Effects> effects_;
     int lastWidth_ = 0, lastHeight_ = 0;
+    // The offscreen target: multisampled colour and depth, resolved into a plain colour buffer.
+    GLuint offFbo_ = 0, offColor_ = 0, offDepth_ = 0, resolveFbo_ = 0, resolveColor_ = 0;
+    int offWidth_ = 0, offHeight_ = 0;
 
     // Uniform locations of the world program.
     struct {
