@@ -24,9 +24,6 @@ TEST(GoldenRace, TheSeededRaceEndsInTheStoredState) {
     options.Player.Tyre = racetest::Catalog()->FindTyre("soft");
     const std::string text = Scenes::FormatReport(Scenes::SimulateRace(racetest::Catalog(), options), false);
 
-    // The same seed gives the same race, bit for bit, within one run too.
-    EXPECT_EQ(Scenes::FormatReport(Scenes::SimulateRace(racetest::Catalog(), options), false), text);
-
     const auto path = testsupport::SourceDir() / "tests" / "golden" / "race" / "saltmarsh_golden.txt";
     if (const char* update = std::getenv("UNDERCUT_UPDATE_GOLDEN"); update && *update == '1') {
         std::filesystem::create_directories(path.parent_path());
@@ -34,6 +31,20 @@ TEST(GoldenRace, TheSeededRaceEndsInTheStoredState) {
         GTEST_SKIP() << "stored " << path;
     }
     EXPECT_EQ(text, testsupport::Golden("race/saltmarsh_golden.txt"));
+}
+
+// Nothing of one race leaks into the next: a race run twice in one process ends the same.
+TEST(GoldenRace, TheSameSeedGivesTheSameRaceTwiceInOneRun) {
+    Scenes::RaceSimulationOptions options;
+    options.Race = racetest::RaceCopy("", 2, 3);
+    options.Seed = kSeed;
+    options.MaxFrames = 900;
+    const Scenes::RaceReport first = Scenes::SimulateRace(racetest::Catalog(), options);
+    const Scenes::RaceReport second = Scenes::SimulateRace(racetest::Catalog(), options);
+    EXPECT_EQ(first.StateHash, second.StateHash);
+    EXPECT_EQ(Scenes::FormatReport(first, true), Scenes::FormatReport(second, true));
+    options.Seed = kSeed + 1;
+    EXPECT_NE(Scenes::SimulateRace(racetest::Catalog(), options).StateHash, first.StateHash);
 }
 
 }  // namespace
