@@ -16,6 +16,9 @@ foreach(lib glm nlohmann stb)
 endforeach()
 include_directories(SYSTEM ${undercut_web_includes})
 
+# What the web build's C++ library still lacks, for every C++ source.
+add_compile_options("$<$<COMPILE_LANGUAGE:CXX>:SHELL:-include ${CMAKE_CURRENT_LIST_DIR}/compat/StdCompat.h>")
+
 # The game reads its content with exceptions for malformed files; wasm needs them switched on.
 add_compile_options(-fexceptions)
 add_link_options(-fexceptions -sALLOW_MEMORY_GROWTH=1)
@@ -33,12 +36,21 @@ if(EXISTS /usr/src/googletest/CMakeLists.txt AND NOT TARGET gtest)
   set(GTest_DIR ${CMAKE_CURRENT_LIST_DIR}/gtest CACHE PATH "GoogleTest built in this tree" FORCE)
 endif()
 
-# Test programs run under node with the real file system (content files, temporary folders).
+# Test programs run under node with the real file system (content files, temporary folders). The
+# engine's own tests link the engine alone, so they build and run whatever state the game is in.
 function(undercut_web_test_options)
   get_property(targets DIRECTORY ${CMAKE_SOURCE_DIR}/tests PROPERTY BUILDSYSTEM_TARGETS)
+  if(EXISTS ${CMAKE_SOURCE_DIR}/tests/support/TestMain.cpp)
+    add_library(undercut_web_engine_test_main STATIC ${CMAKE_SOURCE_DIR}/tests/support/TestMain.cpp)
+    target_link_libraries(undercut_web_engine_test_main PUBLIC undercut_engine GTest::gtest GTest::gmock)
+    target_include_directories(undercut_web_engine_test_main PUBLIC ${CMAKE_SOURCE_DIR}/tests)
+  endif()
   foreach(t ${targets})
     if(t MATCHES "^test_")
       target_link_options(${t} PRIVATE -sNODERAWFS=1 -sENVIRONMENT=node -sEXIT_RUNTIME=1)
+    endif()
+    if(t MATCHES "^test_engine_" AND TARGET undercut_web_engine_test_main)
+      set_property(TARGET ${t} PROPERTY LINK_LIBRARIES undercut_web_engine_test_main)
     endif()
   endforeach()
 endfunction()
