@@ -6,6 +6,7 @@
 #include "engine/camera/VirtualCamera.h"
 #include "engine/core/Log.h"
 #include "engine/haptics/HapticsRecorder.h"
+#include "engine/physics/Collider.h"
 #include "engine/spline/SplineFollower.h"
 #include "game/Racing/Car/States/PitState.h"
 #include "game/Racing/Pit/PitBox.h"
@@ -256,6 +257,40 @@ TEST(PitStop, TheCrewHoldsTheOldCompoundAndPutsTheRequestedOneOnEveryCorner) {
         EXPECT_EQ(band(*wheels[Racing::Car::TyreLoc(i)]), requested->Color);
     }
     for (auto* member : crew) EXPECT_FALSE(member->_newTyre->gameObject().ActiveSelf());
+}
+
+TEST(PitStop, TheLaneOffsetEasesInOnTheWayInAndIsSetAtOnceAfterTheBox) {
+    PitWorld w;
+    CarStateManager& car = w.player();
+    auto* follower = car.GetComponent<engine::SplineFollower>();
+    Racing::Pit::PitBox* box = BoxOf(w, car);
+    car.SetPitStop(w.Other(car.PropertyManager->Tyre.Value()), false);
+    w.BeforeThePitEntry(car);
+    ASSERT_TRUE(w.StepUntil([&] { return car.PittingStatus.Value() == PitStatus::InPit; }, 60.0));
+    // The approach: the follower waits, then drifts a unit to the side over a second.
+    w.scene.StepSeconds(Racing::Car::States::PitState::kApproachTime + 0.1, RaceWorld::kDt);
+    ASSERT_TRUE(follower->Enabled());
+    EXPECT_GT(follower->Offset().x, 0.0f);
+    EXPECT_LT(follower->Offset().x, 0.5f);
+    w.scene.StepSeconds(Racing::Car::States::PitState::kDriftTime, RaceWorld::kDt);
+    EXPECT_FLOAT_EQ(follower->Offset().x, Racing::Car::States::PitState::kLaneOffset);
+    // On the box spline the car runs on its centre; back on the lane, at the side at once.
+    ASSERT_TRUE(w.StepUntil([&] { return follower->GetSpline() == box->_boxSpline; }, 60.0));
+    EXPECT_FLOAT_EQ(follower->Offset().x, 0.0f);
+    ASSERT_TRUE(w.StepUntil([&] { return follower->GetSpline() == car.PitLane; }, 60.0));
+    EXPECT_FLOAT_EQ(follower->Offset().x, Racing::Car::States::PitState::kLaneOffset);
+}
+
+TEST(PitStop, ABoxTriggerMeansNothingToACarOutsideThePitLane) {
+    PitWorld w(2);
+    CarStateManager& car = w.player();
+    Racing::Pit::PitBox* box = BoxOf(w, car);
+    auto& pit = static_cast<Racing::Car::States::PitState&>(car.State(CarStateManager::kPitState));
+    ASSERT_FALSE(pit.InPit());
+    pit.OnTriggerEnter(*box->GetComponent<engine::Collider>());
+    w.Step();
+    EXPECT_EQ(box->ServedCar(), nullptr);
+    EXPECT_TRUE(car.IsRacing());
 }
 
 }  // namespace
