@@ -2,6 +2,7 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
+#include "engine/camera/CameraBrain.h"
 #include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
@@ -77,7 +78,31 @@ ScreenRay Camera::ScreenPointToRay(Vec2 screen) const {
     return r;
 }
 
-void Camera::OnEnable() { scene().System<RenderWorld>().Add(this); }
+void Camera::OnEnable() {
+    scene().System<RenderWorld>().Add(this);
+    scene().System<CameraFollower>();
+}
+
+void CameraFollower::Run(FramePhase, const Clock&) {
+    CameraBrain& brain = scene_.System<CameraBrain>();
+    if (!brain.HasOutput()) return;
+    // The main camera of this scene (Camera::Main works on the current scene, which may be another).
+    Camera* main = nullptr;
+    for (Camera* c : scene_.System<RenderWorld>().Cameras()) {
+        if (c->gameObject().CompareTag("MainCamera")) {
+            main = c;
+            break;
+        }
+        if (!main || c->depth > main->depth) main = c;
+    }
+    if (!main || !main->followVirtualCameras) return;
+    const CameraPose& pose = brain.Output();
+    main->transform().SetPosition(pose.position);
+    main->transform().SetRotation(pose.rotation);
+    main->fieldOfView = pose.fieldOfView;
+    main->nearClip = pose.nearClip;
+    main->farClip = pose.farClip;
+}
 void Camera::OnDisable() { scene().System<RenderWorld>().Remove(this); }
 
 }  // namespace engine

@@ -9,6 +9,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
+#include "engine/core/Scene.h"
 
 namespace engine {
 
@@ -34,6 +35,9 @@ public:
     uint32_t cullingMask = 0xffffffffu;
     // Part of the screen drawn into, in 0..1 of the screen: x, y, width, height.
     Vec4 viewport{0.0f, 0.0f, 1.0f, 1.0f};
+    // The main camera takes the view of the live virtual camera (position, rotation, field of view,
+    // clip planes) every frame, after the camera brain has blended it; off, it stays where it is put.
+    bool followVirtualCameras = true;
 
     static Camera* Main();
 
@@ -52,6 +56,21 @@ public:
 protected:
     void OnEnable() override;
     void OnDisable() override;
+};
+
+// Puts the camera brain's view on the main camera, each frame right after the brain has run, so
+// that the game's own after-frame work and the renderer see the same view.
+class CameraFollower : public FrameSystem {
+public:
+    static constexpr unsigned kPhases = PhaseBit(FramePhase::AfterLateUpdate);
+    // After the camera brain (40).
+    static constexpr int kOrder = 45;
+
+    explicit CameraFollower(Scene& scene) : scene_(scene) {}
+    void Run(FramePhase phase, const Clock& clock) override;
+
+private:
+    Scene& scene_;
 };
 
 }  // namespace engine

@@ -6,6 +6,7 @@
 
 #include <functional>
 
+#include "engine/camera/VirtualCamera.h"
 #include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
@@ -191,6 +192,32 @@ TEST(DebugDraw, ReachesTheTargetOnlyWhileOn) {
     EXPECT_EQ(lines.segments[1].color, DebugDraw::kMiss);
     DebugDraw::SetEnabled(false);
     DebugDraw::SetTarget(nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+// The main camera shows what the live virtual camera sees, once the brain has run.
+TEST(Camera, FollowsTheLiveVirtualCamera) {
+    Scene scene;
+    GameObject& camObj = scene.CreateGameObject("Main");
+    camObj.SetTag("MainCamera");
+    Camera& cam = camObj.AddComponent<Camera>();
+    GameObject& vObj = scene.CreateGameObject("Chase");
+    vObj.transform().SetPosition(Vec3(3, 4, 5));
+    vObj.transform().SetEulerAngles(Vec3(10, 20, 0));
+    VirtualCamera& v = vObj.AddComponent<VirtualCamera>();
+    v.SetFieldOfView(35.0f);
+    scene.Step(1.0f / 60.0f);
+    EXPECT_NEAR(glm::length(cam.transform().Position() - Vec3(3, 4, 5)), 0.0f, 1e-4f);
+    EXPECT_LT(AngleBetween(cam.transform().Rotation(), vObj.transform().Rotation()), 0.01f);
+    EXPECT_FLOAT_EQ(cam.fieldOfView, 35.0f);
+    // A camera told to stay put does.
+    cam.followVirtualCameras = false;
+    vObj.transform().SetPosition(Vec3(-8, 1, 0));
+    scene.Step(1.0f / 60.0f);
+    EXPECT_NEAR(glm::length(cam.transform().Position() - Vec3(3, 4, 5)), 0.0f, 1e-4f);
 }
 
 }  // namespace
