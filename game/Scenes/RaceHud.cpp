@@ -198,9 +198,10 @@ void BuildPitControl(GameObject& panel, const std::vector<Properties::TyreRef>& 
     pit._tyreIndicatorIcon = Ptr<Image>(&indicatorIcon);
     pit._repairIndicator = Ptr<GameObject>(&repairIndicator.gameObject());
 
-    // The two selection panels open above the panel, beside the button.
+    // The two selection panels open above the panel, left of the button; the stop's timer above the
+    // boost and knock-out buttons.
     const float width = 20.0f + 190.0f * float(tyres.size());
-    Image& selection = Box(panel, "TyreSelection", Vec2(1.0f, 1.0f), Vec2(-200.0f, 110.0f), Vec2(width, 110.0f), kPanel);
+    Image& selection = Box(panel, "TyreSelection", Vec2(1.0f, 1.0f), Vec2(-330.0f, 110.0f), Vec2(width, 110.0f), kPanel);
     for (size_t k = 0; k < tyres.size(); ++k) {
         const Properties::TyreRef& tyre = tyres[k];
         Button& b = MakeButton(selection.gameObject(), "Tyre " + tyre->Name, tyre->Alias, kLeft,
@@ -210,7 +211,7 @@ void BuildPitControl(GameObject& panel, const std::vector<Properties::TyreRef>& 
     selection.gameObject().SetActive(false);
     pit._tyreSelection = Ptr<GameObject>(&selection.gameObject());
 
-    Image& repair = Box(panel, "RepairSelection", Vec2(1.0f, 1.0f), Vec2(-200.0f, 110.0f), Vec2(420.0f, 110.0f), kPanel);
+    Image& repair = Box(panel, "RepairSelection", Vec2(1.0f, 1.0f), Vec2(-330.0f, 110.0f), Vec2(420.0f, 110.0f), kPanel);
     pit._repairButton = Ptr<Button>(&MakeButton(repair.gameObject(), "Repair", "REPAIR", kLeft, Vec2(20.0f, 0.0f),
                                                 Vec2(180.0f, 80.0f), Color(0.2f, 0.7f, 0.3f, 1.0f), 30.0f));
     pit._noRepairButton = Ptr<Button>(&MakeButton(repair.gameObject(), "NoRepair", "NO REPAIR", kLeft,
@@ -218,16 +219,16 @@ void BuildPitControl(GameObject& panel, const std::vector<Properties::TyreRef>& 
     repair.gameObject().SetActive(false);
     pit._repairSelection = Ptr<GameObject>(&repair.gameObject());
 
-    RectTransform& timer = Element(panel, "PitTimer", Vec2(1.0f, 1.0f), Vec2(-540.0f, 110.0f), Vec2(300.0f, 100.0f));
+    RectTransform& timer = Element(panel, "PitTimer", Vec2(1.0f, 1.0f), Vec2(-20.0f, 110.0f), Vec2(280.0f, 100.0f));
     CanvasGroup& group = timer.gameObject().AddComponent<CanvasGroup>();
     group.SetAlpha(0.0f);
     group.SetBlocksRaycasts(false);
     Image& timerBack = timer.gameObject().AddComponent<Image>();
     timerBack.SetColor(kPanel);
     timerBack.SetRaycastTarget(false);
-    pit._pitInfo = Ptr<Text>(&Label(timer.gameObject(), "Info", "", kTop, Vec2(0.0f, -6.0f), Vec2(290.0f, 40.0f), 26.0f,
+    pit._pitInfo = Ptr<Text>(&Label(timer.gameObject(), "Info", "", kTop, Vec2(0.0f, -6.0f), Vec2(270.0f, 40.0f), 26.0f,
                                     HorizontalAlign::Center));
-    pit._pitTimer = Ptr<Text>(&Label(timer.gameObject(), "Time", "0.00", kBottom, Vec2(0.0f, 6.0f), Vec2(290.0f, 50.0f),
+    pit._pitTimer = Ptr<Text>(&Label(timer.gameObject(), "Time", "0.00", kBottom, Vec2(0.0f, 6.0f), Vec2(270.0f, 50.0f),
                                      44.0f, HorizontalAlign::Center));
     pit._timerCG = Ptr<CanvasGroup>(&group);
 }
@@ -291,7 +292,7 @@ void BuildPlayerPanel(GameObject& canvas, const std::vector<Properties::TyreRef>
     koView._overlay = Ptr<Image>(&koOverlay);
 
     // The driver's radio, above the panel on the left.
-    RectTransform& radio = Element(p, "DriverMessage", kTopLeft, Vec2(0.0f, 250.0f), Vec2(620.0f, 200.0f));
+    RectTransform& radio = Element(p, "DriverMessage", kTopLeft, Vec2(0.0f, 340.0f), Vec2(620.0f, 200.0f));
     auto& message = radio.gameObject().AddComponent<DriverMessageView>();
     Image& box = Box(radio.gameObject(), "Container", kCentre, Vec2(0.0f), Vec2(620.0f, 200.0f), kPanel);
     box.transform().SetLocalScale(engine::Vec3(0.0f));
