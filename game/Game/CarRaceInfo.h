@@ -39,6 +39,9 @@ public:
 
     // The track percent of the car's current position (0 before Init).
     double TrackPercent() const;
+    // The track percent found by the last lap check (or by Init): where the car stood after the
+    // last frame's updates.
+    double LastTrackPercent() const { return _lastPercent; }
     bool IsBound() const { return static_cast<bool>(_track); }
 
 protected:

@@ -201,6 +201,7 @@ engine::GameObject& MakeCar(engine::Scene& scene, const Properties::CarRef& car,
     racing._brakePointCount = settings.BrakePointCount;
     racing._frontRayDist = settings.FrontRayDist;
     racing._sideRayDist = settings.SideRayDist;
+    racing._edgeMargin = settings.EdgeMargin;
 
     // Effects: the knock-out burst at the nose, damage smoke over the engine, the boost flame at the
     // gearbox, and the engine sound.

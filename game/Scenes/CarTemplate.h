@@ -40,6 +40,9 @@ struct CarTemplateSettings {
     float SideRayDist = 0.75f;
     // The spread of the front fan either side of straight ahead, degrees.
     float FrontFanDegrees = 15.0f;
+    // How near the road's edge a dodge may no longer push the car across it (world units from the
+    // car's centre).
+    float EdgeMargin = 1.5f;
     // What the avoidance rays hit: the other cars and the barriers.
     engine::LayerMask CollisionMask = engine::LayerMask::Of({kCarLayer, kBarrierLayer});
 };

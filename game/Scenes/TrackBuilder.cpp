@@ -1,6 +1,7 @@
 #include "game/Scenes/TrackBuilder.h"
 
 #include <cassert>
+#include <cmath>
 
 #include "engine/core/GameObject.h"
 #include "engine/physics/BoxCollider.h"
@@ -25,6 +26,47 @@ engine::GameObject& MakeBox(engine::Scene& scene, const std::string& name, const
     auto& collider = g.AddComponent<engine::BoxCollider>(box.Size);
     collider.SetIsTrigger(trigger);
     return g;
+}
+
+// The walls along one barrier run, consecutive segments merged into one box wherever the run is
+// straight to within `tolerance`: a winding wall keeps its shape, a straight one is a few long boxes
+// (every collider costs every ray cast).
+std::vector<Content::Box> MergedWalls(const Content::BarrierRun& run, float height, float thickness, float tolerance) {
+    std::vector<engine::Vec3> pts = run.Points;
+    std::vector<Content::Box> boxes;
+    if (pts.size() < 2) return boxes;
+    if (run.Closed) pts.push_back(pts.front());
+    auto flat = [](const engine::Vec3& v) { return engine::Vec2(v.x, v.z); };
+    const size_t n = pts.size();
+    size_t i = 0;
+    while (i + 1 < n) {
+        size_t j = i + 1;
+        while (j + 1 < n) {
+            const engine::Vec2 a = flat(pts[i]), b = flat(pts[j + 1]);
+            const engine::Vec2 ab = b - a;
+            const float len = glm::length(ab);
+            bool straight = len > 1e-4f;
+            for (size_t k = i + 1; straight && k <= j; ++k) {
+                const engine::Vec2 ap = flat(pts[k]) - a;
+                straight = std::abs(ab.x * ap.y - ab.y * ap.x) / len <= tolerance && glm::dot(ap, ab) > 0.0f;
+            }
+            if (!straight) break;
+            ++j;
+        }
+        const engine::Vec3 a = pts[i], b = pts[j];
+        const engine::Vec3 d = b - a;
+        const float length = std::sqrt(d.x * d.x + d.z * d.z);
+        if (length > 1e-4f) {
+            Content::Box box;
+            box.Center = (a + b) * 0.5f + engine::Vec3(0.0f, height * 0.5f, 0.0f);
+            // A little longer than the segment so that neighbouring boxes close the corner between them.
+            box.Size = engine::Vec3(thickness, height, length + thickness);
+            box.Yaw = std::atan2(d.x, d.z) * engine::kRad2Deg;
+            boxes.push_back(box);
+        }
+        i = j;
+    }
+    return boxes;
 }
 
 engine::GameObject& MakeTrigger(engine::Scene& scene, const std::string& name, const Content::TriggerVolume& volume,
@@ -88,11 +130,12 @@ engine::GameObject& MakeTrack(engine::Scene& scene, const Content::TrackRef& tra
 
     engine::GameObject& barriers = scene.CreateGameObject("Barriers", &root);
     barriers.SetLayer(kBarrierLayer);
-    const std::vector<Content::Box> walls = data.BarrierBoxes();
-    for (size_t i = 0; i < walls.size(); ++i) {
-        engine::GameObject& wall = MakeBox(scene, "Wall " + std::to_string(i + 1), walls[i], barriers, false);
-        wall.SetLayer(kBarrierLayer);
-    }
+    int wallCount = 0;
+    for (const Content::BarrierRun& run : data.Barriers)
+        for (const Content::Box& box : MergedWalls(run, data.BarrierHeight, data.BarrierThickness, kWallTolerance)) {
+            engine::GameObject& wall = MakeBox(scene, "Wall " + std::to_string(++wallCount), box, barriers, false);
+            wall.SetLayer(kBarrierLayer);
+        }
     objects.Barriers = engine::Ptr<engine::GameObject>(&barriers);
     return root;
 }

@@ -24,6 +24,9 @@ namespace Scenes {
 // The layer of the barrier walls, named "Barrier".
 inline constexpr int kBarrierLayer = 9;
 inline constexpr const char* kBarrierLayerName = "Barrier";
+// How far a barrier collider may stray from the authored wall line: straight stretches of a wall are
+// merged into long boxes, to within this many world units.
+inline constexpr float kWallTolerance = 0.1f;
 // Names the game's layers (the cars' and the barriers'); harmless to call again.
 void NameGameLayers();
 

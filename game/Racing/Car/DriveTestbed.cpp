@@ -58,7 +58,8 @@ DriveTestbed::DriveTestbed(const Content::Catalog& catalog, const Content::Track
                            const DriveTestbedOptions& options)
     : _scene(std::make_unique<engine::Scene>()) {
     assert(track && !catalog.Tyres().empty() && "a testbed needs a track and at least one compound");
-    assert(options.Cars >= 1 && options.Cars <= MaxCars(catalog, *track) && "more cars than the grid holds");
+    assert(options.Cars >= 1 && (options.SpreadRoundTheTrack || options.Cars <= MaxCars(catalog, *track)) &&
+           "more cars than the grid holds");
     engine::Random::InitState(options.Seed);
     _report.Track = track->Name;
 
@@ -79,14 +80,25 @@ DriveTestbed::DriveTestbed(const Content::Catalog& catalog, const Content::Track
         for (int n = options.Cars; n > 1; --n) std::swap(order[size_t(engine::Random::Range(0, n))], order[size_t(n - 1)]);
 
     const auto& tyres = catalog.Tyres();
+    const size_t models = std::min(catalog.Cars().size(), catalog.Drivers().size());
     for (int slot = 0; slot < options.Cars; ++slot) {
-        const size_t entry = size_t(order[size_t(slot)]);
-        const Properties::TyreRef& tyre = tyres[entry % tyres.size()];
+        const size_t n = size_t(order[size_t(slot)]);
+        // Entry 0 is the player's; repeats deal out the others.
+        const size_t entry = n < models ? n : 1 + (n - 1) % (models - 1);
+        const Properties::TyreRef& tyre = tyres[n % tyres.size()];
         CarStateManager& car = Scenes::BuildCar(*_scene, catalog.Cars()[entry], catalog.Drivers()[entry], tyre,
                                                    options.CarSettings);
-        engine::Transform& grid = *objects.GridPositions[size_t(slot)].get();
-        car.transform().SetPosition(grid.Position());
-        car.transform().SetRotation(grid.Rotation());
+        if (options.SpreadRoundTheTrack) {
+            const double percent = objects.Track->PercentAtDistance(objects.Track->Length() * double(slot / 2) /
+                                                                    double((options.Cars + 1) / 2));
+            const engine::SplineSample s = objects.Track->Evaluate(percent);
+            car.transform().SetPosition(s.position + s.right * (slot % 2 == 0 ? -2.0f : 2.0f));
+            car.transform().SetRotation(engine::LookRotation(s.forward));
+        } else {
+            engine::Transform& grid = *objects.GridPositions[size_t(slot)].get();
+            car.transform().SetPosition(grid.Position());
+            car.transform().SetRotation(grid.Rotation());
+        }
         _cars.emplace_back(&car);
         Watch w;
         w.compound = tyre->Name;

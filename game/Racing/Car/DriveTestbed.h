@@ -30,6 +30,10 @@ struct DriveTestbedOptions {
     // Cars on their grid slot in this order of the catalog's cars, drivers and compounds: car i runs
     // car model i, driver i and compound (i mod compounds), shuffled over the grid by the seed.
     bool Shuffle = true;
+    // Instead of the grid, spread the cars evenly round the track, in pairs side by side: any number
+    // of cars, the catalog's entries dealt out again as needed (the player's only once). For
+    // benchmarks that want a busy track from the first frame.
+    bool SpreadRoundTheTrack = false;
     // The car template's figures for every car.
     Scenes::CarTemplateSettings CarSettings;
 };
@@ -82,7 +86,8 @@ struct DriveReport {
 
 class DriveTestbed {
 public:
-    // Builds the scene; the track must have a grid slot for every car (see MaxCars).
+    // Builds the scene; unless the cars are spread round the track, the track must have a grid slot
+    // for every car (see MaxCars).
     DriveTestbed(const Content::Catalog& catalog, const Content::TrackRef& track, const DriveTestbedOptions& options);
     ~DriveTestbed();
     DriveTestbed(const DriveTestbed&) = delete;

@@ -53,13 +53,27 @@ TEST(TrackBuilder, BuildsEveryShippedTrackAsTheContentDescribesIt) {
             EXPECT_EQ(site.Stop->Position(), data->PitBoxes[i].Stop.Position);
         }
 
-        const std::vector<Content::Box> walls = data->BarrierBoxes();
+        // Straight stretches of wall are merged, but every authored wall segment is still covered.
+        const std::vector<Content::Box> segments = data->BarrierBoxes();
         const auto colliders = t.Barriers->GetComponentsInChildren<engine::BoxCollider>();
-        ASSERT_EQ(colliders.size(), walls.size());
+        EXPECT_LT(colliders.size(), segments.size());
+        std::vector<engine::OrientedBox> boxes;
         for (const auto* c : colliders) {
             EXPECT_FALSE(c->IsTrigger());
             EXPECT_EQ(c->gameObject().Layer(), Scenes::kBarrierLayer);
+            boxes.push_back(c->ComputeWorldVolume().box);
         }
+        int uncovered = 0;
+        for (const Content::Box& s : segments) {
+            const engine::Vec3 along = engine::AngleAxis(s.Yaw, engine::Vec3(0, 1, 0)) * engine::Vec3(0, 0, 1);
+            for (float f : {-0.4f, 0.0f, 0.4f}) {
+                const engine::Vec3 p = s.Center + along * (f * s.Size.z);
+                float nearest = 1e9f;
+                for (const auto& b : boxes) nearest = std::min(nearest, glm::distance(b.ClosestPoint(p), p));
+                if (nearest > Scenes::kWallTolerance + 1e-3f) ++uncovered;
+            }
+        }
+        EXPECT_EQ(uncovered, 0);
         EXPECT_EQ(engine::Layers::LayerToName(Scenes::kBarrierLayer), Scenes::kBarrierLayerName);
     }
 }

@@ -9,6 +9,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/render/DebugDraw.h"
 #include "engine/render/TrailRenderer.h"
+#include "game/Game/CarRaceInfo.h"
 #include "game/Racing/Car/CarPropertyManager.h"
 #include "game/Racing/Car/CarStateManager.h"
 #include "game/Racing/Car/DriveMath.h"
@@ -61,18 +62,25 @@ void RacingState::OnUpdateState() {
 }
 
 Vec3 RacingState::GetForwardAtDist(float dist, float ahead) const {
-    // Distances are measured along the line, so the look-ahead points lie whole brake distances
-    // apart however unevenly the line's control points are spaced.
-    const double len = _line->Length();
-    const double at = std::fmod(double(dist) + double(ahead), len);
-    return _line->Evaluate(_line->PercentAtDistance(at < 0.0 ? at + len : at)).forward;
+    return _line->Evaluate(double(std::fmod(dist + ahead, _lineLen) / _lineLen)).forward;
+}
+
+double RacingState::ProjectOnLine(const Vec3& position) {
+    // The three steps of a frame ask for the same point while the car has not moved.
+    if (!_projectionValid || position != _projectedFrom || _line.get() != _projectedLine) {
+        _projectedPercent = _line->Project(position);
+        _projectedFrom = position;
+        _projectedLine = _line.get();
+        _projectionValid = true;
+    }
+    return _projectedPercent;
 }
 
 void RacingState::HandleAcceleration() {
     const CarPropertyManager& props = *_props;
     const Vec3 position = transform().Position();
-    const double p = _line->Project(position);
-    const float s = float(_line->DistanceAtPercent(p));
+    const double p = ProjectOnLine(position);
+    const float s = float(p) * _lineLen;
 
     const float brakeDistance = props.BrakeDistance();
     _lookAhead.clear();
@@ -99,10 +107,8 @@ void RacingState::HandleAcceleration() {
 
     if (engine::DebugDraw::Enabled()) {
         for (int k = 0; k < _brakePointCount; ++k) {
-            const float ahead = brakeDistance * float(k + 1);
-            const double at = std::fmod(double(s) + double(ahead), _line->Length());
-            engine::DebugDraw::DrawPoint(_line->EvaluatePosition(_line->PercentAtDistance(at)), 0.5f,
-                                         engine::DebugDraw::kHit);
+            const float at = std::fmod(s + brakeDistance * float(k + 1), _lineLen) / _lineLen;
+            engine::DebugDraw::DrawPoint(_line->EvaluatePosition(at), 0.5f, engine::DebugDraw::kHit);
         }
     }
 }
@@ -119,7 +125,7 @@ void RacingState::Move() {
     const Vec3 position = tr.Position();
 
     // The aim point is one hundredth of the line ahead, wrapping past the line's start.
-    const double p = _line->Project(position);
+    const double p = ProjectOnLine(position);
     const Vec3 aim = _line->EvaluatePosition(std::fmod(p + 0.01, 1.0));
     const Vec3 dir = SafeNormalize(aim - position);
     const Vec3 avoid = HandleSteering(dir);
@@ -192,7 +198,11 @@ void RacingState::KeepOnRoad(Vec3& avoid) const {
     const engine::Spline* road = car ? car->Track.get() : nullptr;
     if (!road || glm::dot(avoid, avoid) < 1e-12f) return;
     const Vec3 position = transform().Position();
-    const engine::SplineSample here = road->Evaluate(road->Project(position));
+    // Where the lap tracker last found the car is near enough to read the road's frame from: the car
+    // has moved on by one frame since, along the road, which leaves its sideways offset as it was.
+    const ::CarRaceInfo* info = car->RaceInfo.get();
+    const double percent = info && info->IsBound() ? info->LastTrackPercent() : road->Project(position);
+    const engine::SplineSample here = road->Evaluate(percent);
     const float lateral = glm::dot(position - here.position, here.right);
     const float limit = here.size * 0.5f - _edgeMargin;
     const float outward = glm::dot(avoid, here.right);

@@ -54,7 +54,7 @@ public:
     std::vector<engine::Ptr<engine::Transform>> _tires;
     // Near the road's edge the avoidance may not push the car across it: within this distance of the
     // edge (world units, measured from the car's centre) the outward part of a dodge is dropped.
-    float _edgeMargin = 1.0f;
+    float _edgeMargin = 1.5f;
     // Skid-mark trails under the wheels; they lay marks while the car brakes.
     std::vector<engine::Ptr<engine::TrailRenderer>> _tireMarks;
 
@@ -86,6 +86,7 @@ public:
     // The nearest hit of the fan's rays within `maxDist`; false when none hits.
     bool RayControl(const std::vector<engine::Ptr<engine::Transform>>& rays, engine::RaycastHit& hit, float maxDist);
     // The line's forward `ahead` world units past the distance `dist` along it, wrapping at the end.
+    // Distances along the line are its percent times its length.
     engine::Vec3 GetForwardAtDist(float dist, float ahead) const;
 
     // What the last frame's rays saw, for the testbed and the debug view.
@@ -105,6 +106,8 @@ public:
 private:
     void SelectLine(CarStateManager& car);
     void KeepOnRoad(engine::Vec3& avoid) const;
+    // The percent of the line's point nearest to `position`.
+    double ProjectOnLine(const engine::Vec3& position);
 
     float _speed = 0.0f;
     float _acceleration = 0.0f;
@@ -117,6 +120,11 @@ private:
     float _lineLen = 0.0f;
     engine::Subscription _lineSelection;
     std::vector<engine::Vec3> _lookAhead;  // reused every frame
+    // The last projection onto the line, kept while the car stands where it was.
+    bool _projectionValid = false;
+    engine::Vec3 _projectedFrom{0.0f};
+    const engine::Spline* _projectedLine = nullptr;
+    double _projectedPercent = 0.0;
 };
 
 }  // namespace Racing::Car::States

@@ -13,10 +13,10 @@ namespace {
 
 const Vec3 kUp(0.0f, 1.0f, 0.0f);
 
-// A car model that brakes as soon as the road ahead turns by more than about 25 degrees.
+// A car model that brakes as soon as the road ahead turns by more than about 14 degrees.
 Properties::CarRef BrakingCar() {
     auto c = PlainCar();
-    c->AccCurve = engine::Curve::Linear(0.9f, -1.0f, 1.0f, 1.0f);
+    c->AccCurve = engine::Curve::Linear(0.97f, -1.0f, 1.0f, 1.0f);
     return c;
 }
 
@@ -260,7 +260,9 @@ TEST(Driving, SkidMarksAreLaidWhileBrakingAndNeverOutsideTheRacingState) {
 }
 
 TEST(Driving, ACarAloneLapsTheOvalOnTheRoadAndCountsItsDistance) {
-    OneCar c(Side(-20.0f), SideForward(-20.0f), BrakingCar());
+    auto model = PlainCar();
+    model->AccCurve = engine::Curve::Linear(0.8f, -1.0f, 1.0f, 1.0f);
+    OneCar c(Side(-20.0f), SideForward(-20.0f), model);
     const engine::Spline& road = *c.world.track->Track;
     Vec3 last = c.car->transform().Position();
     double driven = 0.0;
