@@ -5,7 +5,7 @@
 //   native-demo [--screenshot FILE] [--frames N] [--width W] [--height H] [--hidden] [--debug]
 //
 // With --screenshot the demo runs N frames (60 by default) on a fixed step, writes FILE and exits.
-// Keys: f3 switches the debug lines on and off, f12 writes screenshot.png, escape quits.
+// Keys: f3 switches the debug lines on and off, f12 writes a screenshot.
 
 #include <cstdio>
 #include <cstdlib>
@@ -14,20 +14,13 @@
 #include <string>
 
 #include "DemoScene.h"
-#include "engine/audio/AudioBackend.h"
-#include "engine/backends/audio/OpenAlAudio.h"
 #include "engine/backends/gl/Renderer.h"
-#include "engine/backends/platform/MainLoop.h"
+#include "engine/backends/platform/GameHost.h"
 #include "engine/backends/platform/PageState.h"
-#include "engine/backends/platform/PersistentStorage.h"
-#include "engine/backends/platform/PlatformHaptics.h"
-#include "engine/backends/platform/Window.h"
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
-#include "engine/haptics/Haptics.h"
 #include "engine/render/DebugDraw.h"
-#include "engine/render/SpriteAtlas.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 
@@ -80,100 +73,55 @@ bool Parse(int argc, char** argv, Options& o) {
     return true;
 }
 
-class DemoApp : public engine::platform::App {
-public:
-    DemoApp(engine::platform::Window& window, Options options) : window_(window), options_(std::move(options)) {}
-
-    bool Init() {
-        if (!renderer_.Init()) return false;
-        engine::DebugDraw::SetTarget(&renderer_);
-        engine::DebugDraw::SetEnabled(options_.debug);
-        return true;
-    }
-
-    void Start() override {
-        engine::SpriteAtlas::Default();
-        scene_ = std::make_unique<engine::Scene>();
-        demo::BuildDemoScene(*scene_, state_);
-    }
-
-    void Frame(float dt) override {
-        scene_->Step(dt);
-        auto& in = scene_->input();
-        if (in.KeyWentDown("f3")) engine::DebugDraw::Toggle();
-        if (in.KeyWentDown("escape")) window_.RequestClose();
-        renderer_.Render(*scene_, window_.Width(), window_.Height());
-        ++frames_;
-        if (frames_ % 20 == 1) PublishPitButton();
-        if (in.KeyWentDown("f12")) renderer_.SaveScreenshot("screenshot.png");
-        if (!options_.screenshot.empty() && frames_ == options_.frames) {
-            const auto& s = renderer_.Stats();
-            engine::Log::Info("Frame: " + std::to_string(s.drawCalls) + " draw calls, " + std::to_string(s.triangles) +
-                              " triangles, " + std::to_string(s.particles) + " particles, " +
-                              std::to_string(s.cpuMilliseconds) + " ms to submit");
-            ok_ = renderer_.SaveScreenshot(options_.screenshot);
-        }
-    }
-
-    bool Done() const override { return !options_.screenshot.empty() && frames_ >= options_.frames; }
-    bool Ok() const { return ok_; }
-
-private:
-    // Where the pit button is, as fractions of the screen from the top left, for the page's tests.
-    void PublishPitButton() {
-        engine::GameObject* g = scene_->Find("Race screen/Pit button");
-        auto* rt = g ? g->GetComponent<engine::ui::RectTransform>() : nullptr;
-        auto* canvas = rt ? rt->RootCanvas() : nullptr;
-        if (!canvas) return;
-        engine::Vec2 p = canvas->CanvasToScreen(rt->CanvasRect().Center());
-        engine::platform::PublishToPage("pitX", double(p.x) / double(window_.Width()));
-        engine::platform::PublishToPage("pitY", 1.0 - double(p.y) / double(window_.Height()));
-    }
-
-    engine::platform::Window& window_;
-    Options options_;
-    engine::gl::Renderer renderer_;
-    std::unique_ptr<engine::Scene> scene_;
-    demo::DemoState state_;
-    long frames_ = 0;
-    bool ok_ = true;
-};
+// Where the pit button is, as fractions of the screen from the top left, for the page's tests.
+void PublishPitButton(engine::Scene& scene) {
+    engine::GameObject* g = scene.Find("Race screen/Pit button");
+    auto* rt = g ? g->GetComponent<engine::ui::RectTransform>() : nullptr;
+    auto* canvas = rt ? rt->RootCanvas() : nullptr;
+    if (!canvas) return;
+    engine::Vec2 p = canvas->CanvasToScreen(rt->CanvasRect().Center());
+    engine::platform::PublishToPage("pitX", double(p.x) / double(engine::Screen::Width()));
+    engine::platform::PublishToPage("pitY", 1.0 - double(p.y) / double(engine::Screen::Height()));
+}
 
 }  // namespace
 
 int main(int argc, char** argv) {
     Options options;
     if (!Parse(argc, argv, options)) return 64;
+    engine::DebugDraw::SetEnabled(options.debug);
 
-#ifdef __EMSCRIPTEN__
-    engine::platform::MountPersistentStorage("/data");
-    engine::Application::SetPersistentDataPath("/data/undercut");
-#endif
-    engine::platform::WindowOptions wo;
-    wo.title = "Undercut - platform demo";
-    wo.width = options.width;
-    wo.height = options.height;
-    wo.visible = !options.hidden;
-    auto window = engine::platform::Window::Open(wo);
-    if (!window) {
-        std::fprintf(stderr, "native-demo: no window (is there a display? try xvfb-run -a)\n");
-        return 2;
-    }
-    engine::Audio::SetBackend(std::make_unique<engine::audio::OpenAlAudio>());
-    engine::Haptics::SetBackend(engine::platform::MakePlatformHaptics());
+    engine::platform::GameHostOptions host;
+    host.window.title = "Undercut - platform demo";
+    host.window.width = options.width;
+    host.window.height = options.height;
+    host.window.visible = !options.hidden;
+    if (!options.screenshot.empty()) host.loop.fixedDeltaTime = 1.0f / 60.0f;
 
-    // The web build never returns from the loop, so the app lives on the heap for good there.
-    auto* app = new DemoApp(*window, options);
-    if (!app->Init()) {
-        std::fprintf(stderr, "native-demo: the renderer cannot start\n");
-        return 3;
-    }
-    engine::platform::LoopOptions loop;
-    if (!options.screenshot.empty()) loop.fixedDeltaTime = 1.0f / 60.0f;
-    engine::platform::RunMainLoop(*window, *app, loop);
-    bool ok = app->Ok();
-    delete app;
-    engine::Audio::SetBackend(nullptr);
-    engine::Haptics::SetBackend(nullptr);
-    return ok ? 0 : 1;
+    // The web build never returns from RunGame: what the hooks use lives for good.
+    static std::unique_ptr<engine::Scene> scene;
+    static demo::DemoState state;
+    static long frames = 0;
+    static bool ok = true;
+    engine::platform::GameHooks hooks;
+    hooks.start = [] {
+        scene = std::make_unique<engine::Scene>();
+        demo::BuildDemoScene(*scene, state);
+        return scene.get();
+    };
+    hooks.afterDraw = [options](engine::Scene& s, engine::gl::Renderer& renderer) {
+        ++frames;
+        if (frames % 20 == 1) PublishPitButton(s);
+        if (!options.screenshot.empty() && frames == options.frames) {
+            const auto& st = renderer.Stats();
+            engine::Log::Info("Frame: " + std::to_string(st.drawCalls) + " draw calls, " + std::to_string(st.triangles) +
+                              " triangles, " + std::to_string(st.particles) + " particles, " +
+                              std::to_string(st.cpuMilliseconds) + " ms to submit");
+            ok = renderer.SaveScreenshot(options.screenshot);
+        }
+    };
+    hooks.done = [options] { return !options.screenshot.empty() && frames >= options.frames; };
+    int code = engine::platform::RunGame(host, std::move(hooks));
+    scene.reset();
+    return code != 0 ? code : (ok ? 0 : 1);
 }

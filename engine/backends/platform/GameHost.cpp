@@ -1,0 +1,98 @@
+#include "engine/backends/platform/GameHost.h"
+
+#include <cstdio>
+#include <memory>
+
+#include "engine/audio/AudioBackend.h"
+#include "engine/backends/audio/OpenAlAudio.h"
+#include "engine/backends/gl/Renderer.h"
+#include "engine/backends/platform/PersistentStorage.h"
+#include "engine/backends/platform/PlatformHaptics.h"
+#include "engine/core/Application.h"
+#include "engine/core/Log.h"
+#include "engine/core/Scene.h"
+#include "engine/haptics/Haptics.h"
+#include "engine/render/DebugDraw.h"
+#include "engine/render/SpriteAtlas.h"
+
+namespace engine::platform {
+
+namespace {
+
+class HostApp : public App {
+public:
+    HostApp(Window& window, const GameHostOptions& options, GameHooks hooks)
+        : window_(window), options_(options), hooks_(std::move(hooks)) {}
+
+    bool Init() {
+        if (!renderer_.Init()) return false;
+        DebugDraw::SetTarget(&renderer_);
+        if (hooks_.rendererReady) hooks_.rendererReady(renderer_);
+        return true;
+    }
+
+    void Start() override {
+        // The interface's pictures are known before the first screen is built.
+        SpriteAtlas::Default();
+        scene_ = hooks_.start ? hooks_.start() : nullptr;
+        if (!scene_) Log::Error("Game: nothing to run");
+    }
+
+    void Frame(float dt) override {
+        if (!scene_) return;
+        scene_->Step(dt);
+        if (hooks_.afterStep) hooks_.afterStep(*scene_);
+        const Input& in = scene_->input();
+        if (!options_.debugKey.empty() && in.KeyWentDown(options_.debugKey)) DebugDraw::Toggle();
+        renderer_.Render(*scene_, window_.Width(), window_.Height());
+        if (hooks_.afterDraw) hooks_.afterDraw(*scene_, renderer_);
+        if (!options_.screenshotKey.empty() && in.KeyWentDown(options_.screenshotKey))
+            renderer_.SaveScreenshot("screenshot-" + std::to_string(++shots_) + ".png");
+    }
+
+    bool Done() const override { return !scene_ || (hooks_.done && hooks_.done()); }
+
+private:
+    Window& window_;
+    GameHostOptions options_;
+    GameHooks hooks_;
+    gl::Renderer renderer_;
+    Scene* scene_ = nullptr;
+    int shots_ = 0;
+};
+
+}  // namespace
+
+int RunGame(const GameHostOptions& options, GameHooks hooks) {
+#ifdef __EMSCRIPTEN__
+    MountPersistentStorage(options.webDataDir);
+    Application::SetPersistentDataPath(options.webDataDir + "/undercut");
+#endif
+    std::unique_ptr<Window> window = Window::Open(options.window);
+    if (!window) {
+        std::fprintf(stderr, "no window could be opened (is there a display? try xvfb-run -a)\n");
+        return 2;
+    }
+    Audio::SetBackend(std::make_unique<audio::OpenAlAudio>());
+    Haptics::SetBackend(MakePlatformHaptics());
+    // On the web the loop outlives this function: the app and the window stay for good.
+    auto* app = new HostApp(*window, options, std::move(hooks));
+    if (!app->Init()) {
+        std::fprintf(stderr, "the renderer cannot start on this OpenGL ES\n");
+        return 3;
+    }
+#ifdef __EMSCRIPTEN__
+    Window* kept = window.release();
+    RunMainLoop(*kept, *app, options.loop);
+    return 0;
+#else
+    RunMainLoop(*window, *app, options.loop);
+    delete app;
+    DebugDraw::SetTarget(nullptr);
+    Audio::SetBackend(nullptr);
+    Haptics::SetBackend(nullptr);
+    return 0;
+#endif
+}
+
+}  // namespace engine::platform
