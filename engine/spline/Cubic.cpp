@@ -95,17 +95,6 @@ void Cubic::Bounds(double u0, double u1, DVec3& lo, DVec3& hi) const {
     FindTurns().Widen(u0, u1, lo, hi);
 }
 
-double Cubic::ArcLength(double u0, double u1) const {
-    static constexpr double kNode[5] = {0.0, -0.5384693101056831, 0.5384693101056831, -0.9061798459386640,
-                                        0.9061798459386640};
-    static constexpr double kWeight[5] = {0.5688888888888889, 0.4786286704993665, 0.4786286704993665,
-                                          0.2369268850561891, 0.2369268850561891};
-    const double half = 0.5 * (u1 - u0), mid = 0.5 * (u0 + u1);
-    double sum = 0.0;
-    for (int i = 0; i < 5; ++i) sum += kWeight[i] * glm::length(Velocity(mid + half * kNode[i]));
-    return sum * half;
-}
-
 namespace {
 
 // Where the curve is at u, and half the derivative of its squared distance to q there: (p - q) . p',
@@ -149,17 +138,6 @@ double Cubic::UnimodalReach(double u0, double u1) const {
     // |p''| is largest at an end, as p'' is linear.
     const double bend = std::max(glm::length(Acceleration(u0)), glm::length(Acceleration(u1)));
     return UnimodalReach(u1 - u0, glm::length(Velocity(u0)), glm::length(Velocity(u1)), bend);
-}
-
-double Cubic::UnimodalReach(double h, double speed0, double speed1, double bend) {
-    // |p'| can fall at most h |p''| over the stretch.
-    const double slowest = 0.5 * (speed0 + speed1 - h * bend);
-    if (slowest <= 0.0) return 0.0;
-    if (bend <= 0.0) return std::numeric_limits<double>::infinity();
-    // Every point of the stretch lies within the chord's reach of its ends plus the curve's stray
-    // from its chord (h^2 / 8 |p''|); half the limit keeps well clear of rounding.
-    const double reach = 0.5 * slowest * slowest / bend - h * h / 8.0 * bend;
-    return std::max(reach, 0.0);
 }
 
 double Cubic::Nearest(const DVec3& q, double u0, double u1, double reach, double& outDistSq) const {

@@ -3,6 +3,10 @@
 // in double precision. Every spline type is turned into these pieces when its points are set, so that
 // evaluation, bounds, arc length and nearest-point search are written once.
 
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
 #include "engine/core/Math.h"
 
 namespace engine {
@@ -39,9 +43,26 @@ struct Cubic {
     Turns FindTurns() const;
     // Exact axis-aligned bounds of the curve over [u0, u1], within the piece (0 <= u0 <= u1 <= 1).
     void Bounds(double u0, double u1, DVec3& lo, DVec3& hi) const;
+    // The squared speed |p'(u)|^2, a quartic in u: what arc length integrates the root of.
+    struct SpeedSq {
+        double k0, k1, k2, k3, k4;
+        double At(double u) const { return k0 + u * (k1 + u * (k2 + u * (k3 + u * k4))); }
+    };
+    SpeedSq SquaredSpeed() const;
     // Arc length over [u0, u1] (u0 <= u1), by five-point Gauss-Legendre quadrature: exact to rounding
-    // for the short stretches the spline asks about.
-    double ArcLength(double u0, double u1) const;
+    // for the short stretches the spline asks about. The second form takes the piece's squared speed,
+    // so that a piece measured stretch by stretch expands it once; both give the same bits.
+    double ArcLength(double u0, double u1) const { return ArcLength(SquaredSpeed(), u0, u1); }
+    static double ArcLength(const SpeedSq& speedSq, double u0, double u1);
+    // The same in two steps, for measuring many stretches with their square roots taken in one batch:
+    // ArcSpeeds writes the squared speeds at the quadrature's nodes over [u0, u1], and ArcSum weighs
+    // their roots.
+    static constexpr int kArcNodes = 5;
+    static void ArcSpeeds(const SpeedSq& speedSq, double u0, double u1, double* squared);
+    static double ArcSum(double u0, double u1, const double* speeds);
+    // Node g of the quadrature on [-1, 1], and its weight.
+    static constexpr double ArcNode(int g);
+    static constexpr double ArcWeight(int g);
     // The u in [u0, u1] of the point nearest to q, and its squared distance. `reach` is a distance
     // within which the squared distance to the stretch is known to have a single minimum (see
     // UnimodalReach); queries that near are solved directly, others are searched in both halves of the
@@ -55,6 +76,54 @@ struct Cubic {
     // and the larger |p''| at its ends.
     static double UnimodalReach(double h, double speed0, double speed1, double bend);
 };
+
+inline Cubic::SpeedSq Cubic::SquaredSpeed() const {
+    // p' = b + 2c u + 3d u^2.
+    return {glm::dot(b, b), 4.0 * glm::dot(b, c), 4.0 * glm::dot(c, c) + 6.0 * glm::dot(b, d),
+            12.0 * glm::dot(c, d), 9.0 * glm::dot(d, d)};
+}
+
+namespace cubic_detail {
+inline constexpr double kArcNode[Cubic::kArcNodes] = {0.0, -0.5384693101056831, 0.5384693101056831,
+                                                      -0.9061798459386640, 0.9061798459386640};
+inline constexpr double kArcWeight[Cubic::kArcNodes] = {0.5688888888888889, 0.4786286704993665,
+                                                        0.4786286704993665, 0.2369268850561891,
+                                                        0.2369268850561891};
+}  // namespace cubic_detail
+
+constexpr double Cubic::ArcNode(int g) { return cubic_detail::kArcNode[g]; }
+constexpr double Cubic::ArcWeight(int g) { return cubic_detail::kArcWeight[g]; }
+
+inline void Cubic::ArcSpeeds(const SpeedSq& speedSq, double u0, double u1, double* squared) {
+    const double half = 0.5 * (u1 - u0), mid = 0.5 * (u0 + u1);
+    // Rounding can take the expanded square a hair below 0 where the curve stands still.
+    for (int i = 0; i < kArcNodes; ++i)
+        squared[i] = std::max(speedSq.At(mid + half * cubic_detail::kArcNode[i]), 0.0);
+}
+
+inline double Cubic::ArcSum(double u0, double u1, const double* speeds) {
+    double sum = 0.0;
+    for (int i = 0; i < kArcNodes; ++i) sum += cubic_detail::kArcWeight[i] * speeds[i];
+    return sum * (0.5 * (u1 - u0));
+}
+
+inline double Cubic::ArcLength(const SpeedSq& speedSq, double u0, double u1) {
+    double speeds[kArcNodes];
+    ArcSpeeds(speedSq, u0, u1, speeds);
+    for (double& s : speeds) s = std::sqrt(s);
+    return ArcSum(u0, u1, speeds);
+}
+
+inline double Cubic::UnimodalReach(double h, double speed0, double speed1, double bend) {
+    // |p'| can fall at most h |p''| over the stretch.
+    const double slowest = 0.5 * (speed0 + speed1 - h * bend);
+    if (slowest <= 0.0) return 0.0;
+    if (bend <= 0.0) return std::numeric_limits<double>::infinity();
+    // Every point of the stretch lies within the chord's reach of its ends plus the curve's stray
+    // from its chord (h^2 / 8 |p''|); half the limit keeps well clear of rounding.
+    const double reach = 0.5 * slowest * slowest / bend - h * h / 8.0 * bend;
+    return std::max(reach, 0.0);
+}
 
 // A scalar cubic (the size along a piece).
 struct Cubic1 {

@@ -5,6 +5,14 @@
 #include <cmath>
 #include <limits>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#elif defined(__aarch64__)
+#include <arm_neon.h>
+#elif defined(__wasm_simd128__)
+#include <wasm_simd128.h>
+#endif
+
 namespace engine {
 
 namespace {
@@ -19,6 +27,20 @@ double Finite(double percent) {
 
 Vec3 ToVec3(const DVec3& v) {
     return Vec3(float(v.x), float(v.y), float(v.z));
+}
+
+// Square roots of n non-negative values in place, two at a time where the target has double lanes.
+// Every lane rounds as the scalar root does, so the results do not depend on the path.
+void SqrtInPlace(double* v, size_t n) {
+    size_t i = 0;
+#if defined(__SSE2__)
+    for (; i + 2 <= n; i += 2) _mm_storeu_pd(v + i, _mm_sqrt_pd(_mm_loadu_pd(v + i)));
+#elif defined(__aarch64__)
+    for (; i + 2 <= n; i += 2) vst1q_f64(v + i, vsqrtq_f64(vld1q_f64(v + i)));
+#elif defined(__wasm_simd128__)
+    for (; i + 2 <= n; i += 2) wasm_v128_store(v + i, wasm_f64x2_sqrt(wasm_v128_load(v + i)));
+#endif
+    for (; i < n; ++i) v[i] = std::sqrt(v[i]);
 }
 
 }  // namespace
@@ -149,50 +171,67 @@ void Spline::Rebuild() {
         }
     }
 
-    // Every stretch is described from its piece's values at the stretch ends, which neighbouring
-    // stretches share: each piece is measured at its rate + 1 cuts once, when its first stretch is
-    // asked for (the tree asks in curve order).
-    const int rate = sampleRate_;
-    const int stretches = PieceCount() * rate;
-    reach_.resize(size_t(stretches));
-    cumulative_.resize(size_t(stretches) + 1);
+    // Stretches. Every piece is cut at the same parameters, so the cuts and the quadrature's nodes are
+    // laid out once. Each piece is then measured in loops over arrays whose steps do not wait on each
+    // other, with the square roots taken in one batch, and its stretches are read off: their chords
+    // and strays for the tree, their single-minimum reach and their lengths. The values are the ones
+    // Cubic's own Position, Velocity, Acceleration and ArcLength give, to the bit.
+    const size_t rate = size_t(sampleRate_), cuts = rate + 1, nodes = rate * Cubic::kArcNodes;
+    const size_t stretches = pieces_.size() * rate;
+    reach_.resize(stretches);
+    cumulative_.resize(stretches + 1);
     cumulative_[0] = 0.0;
-    const double step = 1.0 / double(rate);
-    struct Cut {
-        double u;
-        DVec3 position;
-        double speed, bend;  // |p'| and |p''| there
-    };
-    std::vector<Cut> cuts(size_t(rate) + 1);
-    Cubic::Turns turns;
-    tree_.Build(stretches, [&](int k, SplineTree::Leaf& leaf) {
-        const Cubic& c = pieces_[size_t(k / rate)];
-        const int j = k % rate;
-        if (j == 0) {
-            for (int i = 0; i <= rate; ++i) {
-                Cut& cut = cuts[size_t(i)];
-                cut.u = i == rate ? 1.0 : double(i) * step;
-                cut.position = c.Position(cut.u);
-                cut.speed = glm::length(c.Velocity(cut.u));
-                cut.bend = glm::length(c.Acceleration(cut.u));
-            }
-            turns = c.FindTurns();
+    tree_.Reset(int(stretches));
+    std::vector<double> scratch(6 * cuts + 2 * nodes + rate);
+    double* const u = scratch.data();     // the cuts
+    double* const px = u + cuts;          // the piece's positions there,
+    double* const py = px + cuts;
+    double* const pz = py + cuts;
+    double* const speed = pz + cuts;      // then its |p'| there, its |p''| there,
+    double* const bend = speed + cuts;
+    double* const root = bend + cuts;     // and its speed at every node of every stretch:
+    double* const nodeU = root + nodes;   // node g of stretch s at [g * rate + s]
+    double* const half = nodeU + nodes;   // half of each stretch's width
+    for (size_t i = 0; i < cuts; ++i) u[i] = i == rate ? 1.0 : double(i) * (1.0 / double(rate));
+    for (size_t s = 0; s < rate; ++s) {
+        half[s] = 0.5 * (u[s + 1] - u[s]);
+        const double mid = 0.5 * (u[s] + u[s + 1]);
+        for (int g = 0; g < Cubic::kArcNodes; ++g) nodeU[size_t(g) * rate + s] = mid + half[s] * Cubic::ArcNode(g);
+    }
+    for (size_t piece = 0; piece < pieces_.size(); ++piece) {
+        const Cubic& c = pieces_[piece];
+        const DVec3 b2 = 2.0 * c.c, d3 = 3.0 * c.d, d6 = 6.0 * c.d;
+        for (size_t i = 0; i < cuts; ++i) {
+            const double t = u[i];
+            px[i] = c.a.x + t * (c.b.x + t * (c.c.x + t * c.d.x));
+            py[i] = c.a.y + t * (c.b.y + t * (c.c.y + t * c.d.y));
+            pz[i] = c.a.z + t * (c.b.z + t * (c.c.z + t * c.d.z));
+            const double vx = c.b.x + t * (b2.x + t * d3.x), vy = c.b.y + t * (b2.y + t * d3.y),
+                         vz = c.b.z + t * (b2.z + t * d3.z);
+            const double ax = b2.x + t * d6.x, ay = b2.y + t * d6.y, az = b2.z + t * d6.z;
+            speed[i] = vx * vx + vy * vy + vz * vz;
+            bend[i] = ax * ax + ay * ay + az * az;
         }
-        const Cut& c0 = cuts[size_t(j)];
-        const Cut& c1 = cuts[size_t(j) + 1];
-        leaf.a = c0.position;
-        leaf.b = c1.position;
-        leaf.lo = glm::min(leaf.a, leaf.b);
-        leaf.hi = glm::max(leaf.a, leaf.b);
-        turns.Widen(c0.u, c1.u, leaf.lo, leaf.hi);
-        // The curve strays from its chord by at most h^2 / 8 times its largest second derivative, which
-        // on a cubic is largest at an end of the stretch.
-        const double h = c1.u - c0.u;
-        const double bend = std::max(c0.bend, c1.bend);
-        leaf.radius = h * h / 8.0 * bend;
-        reach_[size_t(k)] = Cubic::UnimodalReach(h, c0.speed, c1.speed, bend);
-        cumulative_[size_t(k) + 1] = cumulative_[size_t(k)] + c.ArcLength(c0.u, c1.u);
-    });
+        const Cubic::SpeedSq q = c.SquaredSpeed();
+        // Rounding can take the expanded square a hair below 0 where the curve stands still.
+        for (size_t n = 0; n < nodes; ++n) root[n] = std::max(q.At(nodeU[n]), 0.0);
+        SqrtInPlace(speed, 2 * cuts + nodes);
+        const size_t first = piece * rate;
+        for (size_t s = 0; s < rate; ++s) {
+            const size_t k = first + s;
+            // The curve strays from its chord by at most h^2 / 8 times its largest second derivative,
+            // which on a cubic is largest at an end of the stretch.
+            const double h = u[s + 1] - u[s];
+            const double most = std::max(bend[s], bend[s + 1]);
+            tree_.SetLeaf(int(k), DVec3(px[s], py[s], pz[s]), DVec3(px[s + 1], py[s + 1], pz[s + 1]),
+                          h * h / 8.0 * most);
+            reach_[k] = Cubic::UnimodalReach(h, speed[s], speed[s + 1], most);
+            double sum = 0.0;
+            for (int g = 0; g < Cubic::kArcNodes; ++g) sum += Cubic::ArcWeight(g) * root[size_t(g) * rate + s];
+            cumulative_[k + 1] = cumulative_[k] + sum * half[s];
+        }
+    }
+    tree_.Build();
 }
 
 double Spline::NormalizePercent(double percent) const {

@@ -7,7 +7,9 @@
 // whatever the shape of the curve, and on a track only the few bounds around the query are opened.
 // Each node holds the boxes of its four children side by side, so one visit measures all four; each
 // leaf also has a capsule (its chord, thickened by how far the curve strays from it), which is much
-// tighter than a box along a diagonal and spares most solves on the stretches beside the answer.
+// tighter than a box along a diagonal and spares most solves on the stretches beside the answer. A
+// leaf's box is its capsule's: the curve strays from its chord by a tiny fraction of a stretch, so the
+// box is as good as the exact bounds, at the cost of a few additions.
 //
 // Layout. The tree is complete: the nodes of level 1 take the leaves four by four in curve order, the
 // nodes of level 2 take those four by four, and so on up to a single root, so only the last node of a
@@ -31,17 +33,12 @@ namespace engine {
 
 class SplineTree {
 public:
-    struct Leaf {
-        DVec3 lo, hi;   // bounds of the stretch (exact or wider)
-        DVec3 a, b;     // its chord
-        double radius;  // no point of the stretch is farther than this from the chord
-    };
-    // Builds the tree over `count` stretches. `leaf(index, out)` describes one stretch; it is called
-    // once per stretch, in curve order (0, 1, 2, ...), so it may carry work over from one stretch to
-    // the next.
-    template <class LeafFn>
-    void Build(int count, LeafFn&& leaf);
-    void Build(const std::vector<Leaf>& leaves);
+    // Building: Reset to the number of stretches, set every leaf, then Build the nodes over them.
+    void Reset(int count);
+    // Leaf `index`: the stretch's chord from a to b, and a radius that no point of the stretch is
+    // farther than from the chord.
+    void SetLeaf(int index, const DVec3& a, const DVec3& b, double radius);
+    void Build();
     void Clear();
     int LeafCount() const { return int(capsules_.size()); }
 
@@ -91,21 +88,26 @@ inline double SplineTree::CapsuleDistSq(int leaf, const DVec3& q) const {
 }
 
 // Both roundings step one float by its bits where the nearest float is on the wrong side, which is
-// what std::nextafter does for a finite float, without the library call.
+// what std::nextafter does for a finite float, without the library call and without a branch (which
+// way the rounding went is a coin toss). Floats order as their bits do once the sign bit of a negative
+// one is read as flipping the rest: one step is then +-1 on that key (the key of -0 is below +0's, so
+// stepping down from either zero gives a float below 0).
 inline float SplineTree::Down(double v) {
     const float f = float(v);
-    if (!(double(f) > v)) return f;
-    if (f == 0.0f) return -std::numeric_limits<float>::denorm_min();
     const uint32_t bits = std::bit_cast<uint32_t>(f);
-    return std::bit_cast<float>(f > 0.0f ? bits - 1u : bits + 1u);
+    const uint32_t key = bits ^ ((bits >> 31) * 0x7fffffffu);
+    const uint32_t below = key - 1u;
+    const float stepped = std::bit_cast<float>(below ^ ((below >> 31) * 0x7fffffffu));
+    return double(f) > v ? stepped : f;
 }
 
 inline float SplineTree::Up(double v) {
     const float f = float(v);
-    if (!(double(f) < v)) return f;
-    if (f == 0.0f) return std::numeric_limits<float>::denorm_min();
     const uint32_t bits = std::bit_cast<uint32_t>(f);
-    return std::bit_cast<float>(f > 0.0f ? bits + 1u : bits - 1u);
+    const uint32_t key = bits ^ ((bits >> 31) * 0x7fffffffu);
+    const uint32_t above = key + 1u;
+    const float stepped = std::bit_cast<float>(above ^ ((above >> 31) * 0x7fffffffu));
+    return double(f) < v ? stepped : f;
 }
 
 inline void SplineTree::SetEmpty(Node& n, int lane) {
@@ -115,81 +117,19 @@ inline void SplineTree::SetEmpty(Node& n, int lane) {
     }
 }
 
-template <class LeafFn>
-void SplineTree::Build(int count, LeafFn&& leaf) {
-    Clear();
-    if (count <= 0) return;
-    capsules_.resize(size_t(count));
-    // Nodes per level, from level 1 up to the single root.
-    int size[kMaxLevels];
-    size_t total = 0;
-    for (int n = count; n > 1;) {
-        n = (n + 3) / 4;
-        assert(levels_ + 1 < kMaxLevels && "spline tree too deep");
-        size[++levels_] = n;
-        start_[levels_] = int32_t(total);
-        total += size_t(n);
+// Rounding the chord's ends to floats moves them by up to half an ulp of the largest coordinate, and
+// the leaf's box, the float chord's box widened by the radius in float arithmetic, loses up to half an
+// ulp of a coordinate or of the radius at each bound: the radius is padded by more than both (2^-21 of
+// each against 2^-24), so the capsule and its box still hold the whole stretch.
+inline void SplineTree::SetLeaf(int index, const DVec3& a, const DVec3& b, double radius) {
+    Capsule& c = capsules_[size_t(index)];
+    double reach = 0.0;
+    for (int axis = 0; axis < 3; ++axis) {
+        c.a[axis] = float(a[axis]);
+        c.b[axis] = float(b[axis]);
+        reach = std::max({reach, std::abs(a[axis]), std::abs(b[axis])});
     }
-    nodes_.reserve(total);
-    Leaf l;
-    // Level 1: the leaves' capsules and bounds, four to a node.
-    for (int i = 0; levels_ > 0 && i < size[1]; ++i) {
-        Node n;
-        for (int k = 0; k < 4; ++k) {
-            const int index = 4 * i + k;
-            if (index >= count) {
-                SetEmpty(n, k);
-                continue;
-            }
-            leaf(index, l);
-            Capsule& c = capsules_[size_t(index)];
-            double reach = 0.0;
-            for (int axis = 0; axis < 3; ++axis) {
-                c.a[axis] = float(l.a[axis]);
-                c.b[axis] = float(l.b[axis]);
-                reach = std::max({reach, std::abs(l.a[axis]), std::abs(l.b[axis])});
-                n.lo[axis][k] = Down(l.lo[axis]);
-                n.hi[axis][k] = Up(l.hi[axis]);
-            }
-            // Rounding the chord's ends to floats moves it by up to an ulp of the largest coordinate.
-            c.radius = Up(l.radius + 4e-7 * reach + 1e-9);
-        }
-        nodes_.push_back(n);
-    }
-    if (levels_ == 0) {
-        // A lone leaf is its own root: it needs only its capsule.
-        leaf(0, l);
-        Capsule& c = capsules_[0];
-        double reach = 0.0;
-        for (int axis = 0; axis < 3; ++axis) {
-            c.a[axis] = float(l.a[axis]);
-            c.b[axis] = float(l.b[axis]);
-            reach = std::max({reach, std::abs(l.a[axis]), std::abs(l.b[axis])});
-        }
-        c.radius = Up(l.radius + 4e-7 * reach + 1e-9);
-        return;
-    }
-    // Higher levels: each lane is the union of its child's four lanes (empty lanes add nothing).
-    for (int level = 2; level <= levels_; ++level) {
-        for (int i = 0; i < size[level]; ++i) {
-            Node n;
-            for (int k = 0; k < 4; ++k) {
-                const int index = 4 * i + k;
-                if (index >= size[level - 1]) {
-                    SetEmpty(n, k);
-                    continue;
-                }
-                const Node& c = nodes_[size_t(start_[level - 1] + index)];
-                for (int axis = 0; axis < 3; ++axis) {
-                    n.lo[axis][k] = std::min(std::min(c.lo[axis][0], c.lo[axis][1]),
-                                             std::min(c.lo[axis][2], c.lo[axis][3]));
-                    n.hi[axis][k] = std::max(std::max(c.hi[axis][0], c.hi[axis][1]),
-                                             std::max(c.hi[axis][2], c.hi[axis][3]));
-                }
-            }
-            nodes_.push_back(n);
-        }
-    }
+    c.radius = Up(radius * (1.0 + 4e-7) + 4e-7 * reach + 1e-9);
 }
 
 template <class LeafFn>
