@@ -151,7 +151,10 @@ void CarStateManager::CheckKO() {
 }
 
 void CarStateManager::KnockOut() {
-    if (!IsRacing() || !_koTarget) return;
+    // The check that offered the attack ran last frame: the target may have turned into the pit lane
+    // since, where it is out of reach.
+    const CarStateManager* target = _koTarget.get();
+    if (!IsRacing() || !target || target->IsInPitLane()) return;
     ChangeState(State(kStartingState));
 
     if (auto* sound = GetComponentInChildren<CarSoundManager>()) sound->PlayKO();

@@ -93,7 +93,7 @@ public:
     float GetLineLen() const;
 
     // The player's attack on the car found by the last knock-out check. Does nothing unless the car is
-    // racing and that car still exists.
+    // racing and that car still exists and is not in the pit lane.
     void KnockOut();
     // Sends this car into a two-second spin. A new spin replaces one that is running; a car in the pit
     // lane is not spun (the pit box holds it).
