@@ -20,6 +20,8 @@
 #include "engine/render/MeshBuilder.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderWorld.h"
+#include "engine/render/RoadBuilder.h"
+#include "engine/render/Scenery.h"
 #include "engine/render/TrailRenderer.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
@@ -86,166 +88,36 @@ Vec3 TrackPoint(float u, float lateral, Vec3* forward = nullptr) {
     return c + r * lateral;
 }
 
-TexturePtr NoiseTexture(const std::string& name, Color a, Color b, int size, float stripes) {
-    auto tex = Texture::Create(size, size);
-    tex->name = name;
-    tex->wrap = TextureWrap::Repeat;
-    tex->filter = TextureFilter::Mipmapped;
-    Random::InitState(7);
-    for (int y = 0; y < size; ++y)
-        for (int x = 0; x < size; ++x) {
-            float n = Random::Range(0.0f, 1.0f) * 0.55f + 0.45f * (0.5f + 0.5f * std::sin(float(x) * 0.21f + float(y) * 0.13f));
-            Color c = glm::mix(a, b, n);
-            if (stripes > 0.0f && (y * int(stripes) / size) % 2 == 0) c = Color(Vec3(c) * 1.08f, 1.0f);
-            tex->SetPixel(x, y, c);
-        }
-    tex->MarkChanged();
-    return tex;
-}
-
-MaterialPtr Lit(const std::string& name, Color c, float smooth = 0.2f) {
-    auto m = Material::Create(name, c);
-    m->smoothness = smooth;
-    return m;
-}
-
 void BuildWorld(Scene& scene) {
     const Track& t = TheTrack();
     RenderWorld& world = scene.System<RenderWorld>();
     world.environment.fogStart = 160.0f;
     world.environment.fogEnd = 520.0f;
 
-    // Grass, mown in stripes.
-    {
-        MeshBuilder b;
-        b.SetPlanarUv(Axis::X, Axis::Z, Bounds{Vec3(-300, 0, -300), Vec3(300, 0, 300)}, Vec2(40.0f));
-        b.Plane(Vec3(0.0f, -0.02f, 0.0f), Vec2(600.0f, 600.0f), 8);
-        auto grass = Lit("Grass", Color(1.0f), 0.05f);
-        grass->SetTexture(Material::kBaseMap, NoiseTexture("Grass", Rgba(74, 140, 58), Rgba(98, 168, 70), 128, 4));
-        scene.CreateGameObject("Grass").AddComponent<MeshRenderer>(b.Build("Grass"), grass).castShadows = false;
-    }
-    // Asphalt, verges, kerbs on the corners, white edge lines and the start line.
-    {
-        MeshBuilder road, marks;
-        std::vector<Vec3> l, r;
-        for (int i = 0; i < kTrackPoints; ++i) {
-            l.push_back(t.center[size_t(i)] - t.right[size_t(i)] * kHalfWidth + Vec3(0, 0.02f, 0));
-            r.push_back(t.center[size_t(i)] + t.right[size_t(i)] * kHalfWidth + Vec3(0, 0.02f, 0));
-        }
-        road.Ribbon(l, r, 0.08f, true);
-        auto asphalt = Lit("Asphalt", Color(1.0f), 0.25f);
-        auto tex = NoiseTexture("Asphalt", Rgba(84, 86, 92), Rgba(108, 110, 116), 128, 0);
-        asphalt->SetTexture(Material::kBaseMap, tex);
-        scene.CreateGameObject("Road").AddComponent<MeshRenderer>(road.Build("Road"), asphalt).castShadows = false;
+    GameObject& ground = scene.CreateGameObject("Grass");
+    ground.AddComponent<MeshRenderer>(GroundMesh(Vec3(0.0f), 600.0f), GrassMaterial()).castShadows = false;
 
-        auto strip = [&](int i, float from, float to, float y) {
-            int j = (i + 1) % kTrackPoints;
-            Vec3 ci = t.center[size_t(i)], cj = t.center[size_t(j)], ri = t.right[size_t(i)], rj = t.right[size_t(j)];
-            marks.Ribbon({ci + ri * from + Vec3(0, y, 0), cj + rj * from + Vec3(0, y, 0)},
-                         {ci + ri * to + Vec3(0, y, 0), cj + rj * to + Vec3(0, y, 0)});
-        };
-        for (int i = 0; i < kTrackPoints; ++i) {
-            marks.SetColor(Rgba(236, 238, 240));
-            strip(i, -kHalfWidth + 0.35f, -kHalfWidth + 0.6f, 0.03f);
-            strip(i, kHalfWidth - 0.6f, kHalfWidth - 0.35f, 0.03f);
-            marks.SetColor(Rgba(190, 176, 120));
-            strip(i, -kHalfWidth - 3.5f, -kHalfWidth, 0.0f);
-            strip(i, kHalfWidth, kHalfWidth + 3.5f, 0.0f);
-            if (std::abs(t.curvature[size_t(i)]) > 0.03f) {
-                marks.SetColor((i / 2) % 2 ? Rgba(214, 36, 40) : Rgba(244, 244, 244));
-                float side = t.curvature[size_t(i)] > 0.0f ? 1.0f : -1.0f;
-                // Kerbs on both edges of a corner, a little proud of the road.
-                strip(i, side * kHalfWidth, side * (kHalfWidth + 1.3f), 0.05f);
-                strip(i, -side * kHalfWidth, -side * (kHalfWidth + 1.3f), 0.05f);
-            }
-        }
-        for (int k = 0; k < 14; ++k)
-            for (int row = 0; row < 2; ++row) {
-                marks.SetColor((k + row) % 2 ? Rgba(20, 20, 24) : Rgba(245, 245, 245));
-                float a = -kHalfWidth + 2.0f * kHalfWidth * float(k) / 14.0f, b = a + 2.0f * kHalfWidth / 14.0f;
-                Vec3 c0 = TrackPoint(float(row) * 0.0028f, 0.0f), c1 = TrackPoint(float(row + 1) * 0.0028f, 0.0f);
-                Vec3 rr = t.right[0];
-                marks.Ribbon({c0 + rr * a + Vec3(0, 0.04f, 0), c1 + rr * a + Vec3(0, 0.04f, 0)},
-                             {c0 + rr * b + Vec3(0, 0.04f, 0), c1 + rr * b + Vec3(0, 0.04f, 0)});
-            }
-        auto paint = Lit("Markings", Color(1.0f), 0.3f);
-        scene.CreateGameObject("Markings").AddComponent<MeshRenderer>(marks.Build("Markings"), paint).castShadows = false;
+    RoadLine line;
+    line.centre = t.center;
+    line.width.assign(t.center.size(), 2.0f * kHalfWidth);
+    RoadStyle style;
+    style.chequeredAt = 0.0f;
+    scene.CreateGameObject("Road").AddComponent<MeshRenderer>(BuildRoad(line, style), RoadMaterials()).castShadows = false;
+
+    // Walls beyond the verges on both sides.
+    for (float side : {-1.0f, 1.0f}) {
+        std::vector<Vec3> wall;
+        for (int i = 0; i < kTrackPoints; i += 2) wall.push_back(t.center[size_t(i)] + t.right[size_t(i)] * side * (kHalfWidth + 9.0f));
+        scene.CreateGameObject(side < 0 ? "Wall L" : "Wall R").AddComponent<MeshRenderer>(BuildWall(wall, true), WallMaterial());
     }
-    // Barriers: blocks in alternating colours beyond the verges, one shared mesh.
-    {
-        MeshBuilder b;
-        b.Box(Vec3(0.0f, 0.45f, 0.0f), Vec3(0.5f, 0.9f, 3.1f));
-        b.SetColor(Rgba(40, 40, 44));
-        b.Box(Vec3(0.0f, 0.93f, 0.0f), Vec3(0.56f, 0.06f, 3.12f));
-        MeshPtr block = b.Build("Barrier");
-        auto red = Lit("Barrier red", Rgba(200, 40, 40)), white = Lit("Barrier white", Rgba(235, 235, 235));
-        GameObject& root = scene.CreateGameObject("Barriers");
-        for (int i = 0; i < kTrackPoints; i += 2) {
-            for (float side : {-1.0f, 1.0f}) {
-                Vec3 fwd;
-                Vec3 p = TrackPoint(float(i) / float(kTrackPoints), side * (kHalfWidth + 9.0f), &fwd);
-                GameObject& g = scene.CreateGameObject("Block", &root);
-                g.transform().SetPosition(p);
-                g.transform().SetRotation(LookRotation(fwd));
-                g.AddComponent<MeshRenderer>(block, (i / 2) % 2 ? red : white);
-            }
-        }
-    }
-    // Trees scattered outside the circuit.
-    {
-        MeshBuilder b;
-        b.SetColor(Rgba(110, 80, 52));
-        b.Cylinder(Vec3(0.0f, 1.0f, 0.0f), Axis::Y, 0.3f, 2.0f, 6, false);
-        b.SetColor(Rgba(52, 110, 54));
-        for (int layer = 0; layer < 3; ++layer) {
-            float y0 = 1.6f + float(layer) * 1.5f, r = 2.6f - float(layer) * 0.6f;
-            std::vector<Vec2> base, tip;
-            for (int k = 0; k < 7; ++k) {
-                float a = 2.0f * kPi * float(k) / 7.0f;
-                base.emplace_back(std::cos(a) * r, std::sin(a) * r);
-                tip.emplace_back(std::cos(a) * 0.05f, std::sin(a) * 0.05f);
-            }
-            b.PushTransform(glm::rotate(Mat4(1.0f), -kPi * 0.5f, Vec3(1, 0, 0)));
-            b.Loft({{y0, base}, {y0 + 2.6f, tip}});
-            b.PopTransform();
-        }
-        MeshPtr tree = b.Build("Tree");
-        auto leaves = Lit("Tree", Color(1.0f), 0.05f);
-        GameObject& root = scene.CreateGameObject("Trees");
-        Random::InitState(99);
-        int placed = 0;
-        for (int tries = 0; tries < 800 && placed < 140; ++tries) {
-            Vec3 p(Random::Range(-190.0f, 190.0f), 0.0f, Random::Range(-150.0f, 150.0f));
-            float nearest = 1e9f;
-            for (const Vec3& c : t.center) nearest = std::min(nearest, glm::length(c - p));
-            if (nearest < kHalfWidth + 16.0f) continue;
-            GameObject& g = scene.CreateGameObject("Tree", &root);
-            g.transform().SetPosition(p);
-            float s = Random::Range(0.8f, 1.5f);
-            g.transform().SetLocalScale(Vec3(s));
-            g.transform().SetEulerAngles(Vec3(0.0f, Random::Range(0.0f, 360.0f), 0.0f));
-            g.AddComponent<MeshRenderer>(tree, leaves);
-            ++placed;
-        }
-    }
-    // A grandstand along the straight.
-    {
-        MeshBuilder b;
-        const Color seats[] = {Rgba(40, 90, 190), Rgba(230, 230, 235), Rgba(210, 50, 50)};
-        for (int row = 0; row < 6; ++row) {
-            b.SetColor(seats[row % 3]);
-            b.Box(Vec3(0.0f, 0.4f + float(row) * 0.8f, float(row) * 1.1f), Vec3(40.0f, 0.8f, 1.1f));
-        }
-        b.SetColor(Rgba(200, 202, 208));
-        b.Box(Vec3(0.0f, 7.6f, 3.0f), Vec3(42.0f, 0.3f, 8.5f));
-        for (int k = -2; k <= 2; ++k) b.Box(Vec3(float(k) * 10.0f, 3.8f, 6.8f), Vec3(0.35f, 7.6f, 0.35f));
-        Vec3 fwd;
-        Vec3 p = TrackPoint(0.02f, kHalfWidth + 13.0f, &fwd);
-        GameObject& g = scene.CreateGameObject("Grandstand");
-        g.transform().SetPosition(p);
-        g.transform().SetRotation(LookRotation(glm::cross(Vec3(0, 1, 0), fwd)));
-        g.AddComponent<MeshRenderer>(b.Build("Grandstand"), Lit("Stand", Color(1.0f)));
-    }
+    ScatterTrees(scene, Vec2(-190.0f, -150.0f), Vec2(190.0f, 150.0f), t.center, kHalfWidth + 16.0f, 140, 99);
+
+    Vec3 fwd;
+    Vec3 p = TrackPoint(0.02f, kHalfWidth + 13.0f, &fwd);
+    GameObject& stand = scene.CreateGameObject("Grandstand");
+    stand.transform().SetPosition(p);
+    stand.transform().SetRotation(LookRotation(glm::cross(Vec3(0, 1, 0), fwd)));
+    stand.AddComponent<MeshRenderer>(GrandstandMesh(), PaintedMaterial());
 }
 
 // Drives a car round the centre line at its own pace, wheels turning.

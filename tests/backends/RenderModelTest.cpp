@@ -16,6 +16,8 @@
 #include "engine/render/MeshBuilder.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderWorld.h"
+#include "engine/render/RoadBuilder.h"
+#include "engine/render/Scenery.h"
 
 using namespace engine;
 
@@ -218,6 +220,67 @@ TEST(Camera, FollowsTheLiveVirtualCamera) {
     vObj.transform().SetPosition(Vec3(-8, 1, 0));
     scene.Step(1.0f / 60.0f);
     EXPECT_NEAR(glm::length(cam.transform().Position() - Vec3(3, 4, 5)), 0.0f, 1e-4f);
+}
+
+}  // namespace
+
+namespace {
+
+RoadLine Circle(float radius, float width, int points) {
+    RoadLine l;
+    for (int i = 0; i < points; ++i) {
+        float a = 2.0f * kPi * float(i) / float(points);
+        l.centre.emplace_back(std::cos(a) * radius, 0.0f, std::sin(a) * radius);
+        l.width.push_back(width);
+    }
+    return l;
+}
+
+TEST(RoadBuilder, FollowsTheLineAtItsWidth) {
+    RoadLine line = Circle(40.0f, 12.0f, 64);
+    MeshPtr road = BuildRoad(line);
+    ASSERT_EQ(road->SubMeshCount(), int(kRoadSurfaceCount));
+    ASSERT_FALSE(road->submeshes[kRoadAsphalt].empty());
+    float inner = 1e9f, outer = 0.0f;
+    for (uint32_t i : road->submeshes[kRoadAsphalt]) {
+        const Vertex& v = road->vertices[i];
+        float r = glm::length(Vec2(v.position.x, v.position.z));
+        inner = std::min(inner, r);
+        outer = std::max(outer, r);
+        EXPECT_GT(v.normal.y, 0.99f);
+    }
+    EXPECT_NEAR(inner, 34.0f, 0.3f);
+    EXPECT_NEAR(outer, 46.0f, 0.3f);
+    EXPECT_EQ(RoadMaterials().size(), size_t(kRoadSurfaceCount));
+}
+
+TEST(RoadBuilder, KerbsOnlyWhereTheRoadBends) {
+    RoadLine straight;
+    for (int i = 0; i < 20; ++i) {
+        straight.centre.emplace_back(0.0f, 0.0f, float(i) * 5.0f);
+        straight.width.push_back(12.0f);
+    }
+    straight.closed = false;
+    EXPECT_TRUE(BuildRoad(straight)->submeshes[kRoadKerbs].empty());
+    // A 30 m radius turns about 19 degrees every 10 m: kerbs all round.
+    EXPECT_FALSE(BuildRoad(Circle(30.0f, 12.0f, 64))->submeshes[kRoadKerbs].empty());
+    // A 200 m radius sweeps gently: none.
+    EXPECT_TRUE(BuildRoad(Circle(200.0f, 12.0f, 128))->submeshes[kRoadKerbs].empty());
+    std::vector<float> turn = TurnRates(Circle(30.0f, 12.0f, 64).centre, true);
+    EXPECT_NEAR(std::abs(turn[5]), 10.0f / 30.0f * kRad2Deg, 0.5f);
+}
+
+TEST(RoadBuilder, WallsAndSceneryHaveGeometry) {
+    MeshPtr wall = BuildWall({Vec3(0, 0, 0), Vec3(0, 0, 12), Vec3(6, 0, 20)}, false);
+    EXPECT_GT(wall->TriangleCount(), 24u);
+    EXPECT_GT(wall->GetBounds().max.y, 0.85f);
+    EXPECT_GT(TreeMesh()->TriangleCount(), 20u);
+    EXPECT_GT(GrandstandMesh()->TriangleCount(), 20u);
+    Scene scene;
+    std::vector<Vec3> road = {Vec3(0.0f)};
+    GameObject& trees = ScatterTrees(scene, Vec2(-50.0f), Vec2(50.0f), road, 20.0f, 30, 3);
+    ASSERT_EQ(trees.Children().size(), 30u);
+    for (GameObject* t : trees.Children()) EXPECT_GE(glm::length(t->transform().Position()), 20.0f);
 }
 
 }  // namespace
