@@ -1,6 +1,6 @@
 #pragma once
-// A low-poly single-seater made in code: the body (submesh 0, wearing its livery through "_BaseMap"),
-// four wheels whose second material is the tyre band, and a driver's helmet.
+// A demo car: the engine's single-seater model with its livery, wheels, driver, skid marks, boost
+// flame and damage smoke.
 
 #include <string>
 
@@ -18,12 +18,6 @@ struct CarLook {
     bool boosting = false;
     bool damaged = false;
 };
-
-engine::MeshPtr CarBodyMesh();
-engine::MeshPtr WheelMesh();
-engine::MeshPtr HelmetMesh();
-// The livery as a texture: u across the car, v along it (v = 1 at the nose).
-engine::TexturePtr LiveryTexture(const engine::Color& base, const engine::Color& accent, int number);
 
 // The car as an object tree at `position`, heading `yawDegrees` (0 = +Z).
 engine::GameObject& BuildCar(engine::Scene& scene, const std::string& name, const CarLook& look, int number,

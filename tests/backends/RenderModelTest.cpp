@@ -18,6 +18,7 @@
 #include "engine/render/RenderWorld.h"
 #include "engine/render/RoadBuilder.h"
 #include "engine/render/Scenery.h"
+#include "engine/render/VehicleModels.h"
 
 using namespace engine;
 
@@ -281,6 +282,30 @@ TEST(RoadBuilder, WallsAndSceneryHaveGeometry) {
     GameObject& trees = ScatterTrees(scene, Vec2(-50.0f), Vec2(50.0f), road, 20.0f, 30, 3);
     ASSERT_EQ(trees.Children().size(), 30u);
     for (GameObject* t : trees.Children()) EXPECT_GE(glm::length(t->transform().Position()), 20.0f);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(VehicleModels, CarsWheelsAndFiguresAsTheGameUsesThem) {
+    const MeshPtr& body = SingleSeaterBodyMesh();
+    EXPECT_EQ(body, SingleSeaterBodyMesh()) << "made once and shared";
+    EXPECT_NEAR(body->GetBounds().Size().z, 4.8f, 0.1f);
+    for (const Vertex& v : body->vertices) {
+        EXPECT_GE(v.uv.x, -0.01f);
+        EXPECT_LE(v.uv.x, 1.01f);
+        EXPECT_GE(v.uv.y, -0.01f);
+        EXPECT_LE(v.uv.y, 1.01f);
+    }
+    const MeshPtr& wheel = SingleSeaterWheelMesh();
+    ASSERT_EQ(wheel->SubMeshCount(), 2) << "the tyre band is the second material";
+    EXPECT_FALSE(wheel->submeshes[1].empty());
+    EXPECT_NEAR(wheel->GetBounds().max.y, 0.34f, 0.01f);
+    EXPECT_NEAR(CrewFigureMesh()->GetBounds().max.y, 1.83f, 0.05f);
+    TexturePtr livery = LiveryTexture(Rgba(200, 20, 20), Rgba(255, 255, 255), 7);
+    EXPECT_GT(livery->GetPixel(5, 100).x, 0.7f);
+    EXPECT_LT(livery->GetPixel(5, 100).y, 0.2f);
 }
 
 }  // namespace
