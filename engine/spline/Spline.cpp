@@ -217,14 +217,15 @@ void Spline::Rebuild() {
         for (size_t n = 0; n < nodes; ++n) root[n] = std::max(q.At(nodeU[n]), 0.0);
         SqrtInPlace(speed, 2 * cuts + nodes);
         const size_t first = piece * rate;
+        // The stretches' ends: the next piece's start is this one's end, set again by that piece.
+        for (size_t i = 0; i < cuts; ++i) tree_.SetPoint(int(first + i), DVec3(px[i], py[i], pz[i]));
         for (size_t s = 0; s < rate; ++s) {
             const size_t k = first + s;
             // The curve strays from its chord by at most h^2 / 8 times its largest second derivative,
             // which on a cubic is largest at an end of the stretch.
             const double h = u[s + 1] - u[s];
             const double most = std::max(bend[s], bend[s + 1]);
-            tree_.SetLeaf(int(k), DVec3(px[s], py[s], pz[s]), DVec3(px[s + 1], py[s + 1], pz[s + 1]),
-                          h * h / 8.0 * most);
+            tree_.SetRadius(int(k), h * h / 8.0 * most);
             reach_[k] = Cubic::UnimodalReach(h, speed[s], speed[s + 1], most);
             double sum = 0.0;
             for (int g = 0; g < Cubic::kArcNodes; ++g) sum += Cubic::ArcWeight(g) * root[size_t(g) * rate + s];

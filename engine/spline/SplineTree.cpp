@@ -3,56 +3,92 @@
 namespace engine {
 
 void SplineTree::Clear() {
+    count_ = 0;
+    x_.clear();
+    y_.clear();
+    z_.clear();
+    radius_.clear();
+    extent_ = 0.0f;
     nodes_.clear();
-    capsules_.clear();
     levels_ = 0;
 }
 
 void SplineTree::Reset(int count) {
     Clear();
-    capsules_.resize(size_t(std::max(count, 0)));
+    count_ = std::max(count, 0);
+    const size_t padded = (size_t(count_) + 3) / 4 * 4;
+    x_.resize(padded + 1);
+    y_.resize(padded + 1);
+    z_.resize(padded + 1);
+    radius_.resize(padded);
 }
 
 void SplineTree::Build() {
     nodes_.clear();
     levels_ = 0;
-    const int count = LeafCount();
-    // Nodes per level, from level 1 up to the single root; a lone leaf is its own root.
+    if (count_ == 0) return;
+    const size_t count = size_t(count_), padded = radius_.size();
+    for (size_t i = count + 1; i <= padded; ++i) {
+        x_[i] = x_[count];
+        y_[i] = y_[count];
+        z_[i] = z_[count];
+    }
+    std::fill(radius_.begin() + ptrdiff_t(count), radius_.end(), 0.0f);
+    float extent = 0.0f;
+    for (size_t i = 0; i <= count; ++i)
+        extent = std::max({extent, std::abs(x_[i]), std::abs(y_[i]), std::abs(z_[i])});
+    for (size_t i = 0; i < count; ++i) extent = std::max(extent, radius_[i]);
+    extent_ = extent;
+
+    // Entries per level, from the groups (level 1) up to the single root.
     int size[kMaxLevels];
+    size[1] = int(padded / 4);
+    levels_ = 1;
     size_t total = 0;
-    for (int n = count; n > 1;) {
+    for (int n = size[1]; n > 1;) {
         n = (n + 3) / 4;
         assert(levels_ + 1 < kMaxLevels && "spline tree too deep");
         size[++levels_] = n;
         start_[levels_] = int32_t(total);
         total += size_t(n);
     }
-    if (levels_ == 0) return;
     nodes_.resize(total);
-    // Level 1: the leaves' boxes, four to a node.
-    for (int i = 0; i < size[1]; ++i) {
+    auto empty = [](Node& n, int lane) {
+        for (int axis = 0; axis < 3; ++axis) {
+            n.lo[axis][lane] = std::numeric_limits<float>::infinity();
+            n.hi[axis][lane] = -std::numeric_limits<float>::infinity();
+        }
+    };
+    const float* axes[3] = {x_.data(), y_.data(), z_.data()};
+    // Level 2: each lane is the box of a group's capsules (the padding's points repeat the last one).
+    for (int i = 0; levels_ >= 2 && i < size[2]; ++i) {
         Node& n = nodes_[size_t(i)];
         for (int k = 0; k < 4; ++k) {
-            const int index = 4 * i + k;
-            if (index >= count) {
-                SetEmpty(n, k);
+            const size_t group = 4 * size_t(i) + size_t(k);
+            if (group >= size_t(size[1])) {
+                empty(n, k);
                 continue;
             }
-            const Capsule& c = capsules_[size_t(index)];
             for (int axis = 0; axis < 3; ++axis) {
-                n.lo[axis][k] = std::min(c.a[axis], c.b[axis]) - c.radius;
-                n.hi[axis][k] = std::max(c.a[axis], c.b[axis]) + c.radius;
+                float lo = std::numeric_limits<float>::infinity(), hi = -lo;
+                for (size_t leaf = 4 * group; leaf < 4 * group + 4; ++leaf) {
+                    const float a = axes[axis][leaf], b = axes[axis][leaf + 1], r = radius_[leaf];
+                    lo = std::min(lo, std::min(a, b) - r);
+                    hi = std::max(hi, std::max(a, b) + r);
+                }
+                n.lo[axis][k] = lo;
+                n.hi[axis][k] = hi;
             }
         }
     }
     // Higher levels: each lane is the union of its child's four lanes (empty lanes add nothing).
-    for (int level = 2; level <= levels_; ++level) {
+    for (int level = 3; level <= levels_; ++level) {
         for (int i = 0; i < size[level]; ++i) {
             Node& n = nodes_[size_t(start_[level] + i)];
             for (int k = 0; k < 4; ++k) {
                 const int index = 4 * i + k;
                 if (index >= size[level - 1]) {
-                    SetEmpty(n, k);
+                    empty(n, k);
                     continue;
                 }
                 const Node& c = nodes_[size_t(start_[level - 1] + index)];
