@@ -25,7 +25,7 @@ std::vector<Vec2> Ring(float hw, float bottom, float top) {
 const MeshPtr& SingleSeaterBodyMesh() {
     static const MeshPtr mesh = [] {
     MeshBuilder b;
-    b.SetPlanarUv(Axis::X, Axis::Z, Bounds{Vec3(-1.0f, 0.0f, -2.4f), Vec3(1.0f, 1.0f, 2.4f)});
+    b.SetPlanarUv(Axis::X, Axis::Z, Bounds{Vec3(-1.0f, 0.0f, -2.5f), Vec3(1.0f, 1.0f, 2.45f)});
     b.SetColor(kWhite);
     struct S {
         float z, hw, bottom, top;
