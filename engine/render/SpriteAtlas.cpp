@@ -6,7 +6,9 @@
 
 namespace engine {
 
-SpriteAtlas::SpriteAtlas(int size) : texture_(Texture::Create(size, size)), packer_(size, size, 2) {
+// Four texels between pictures: the atlas is drawn from its smaller mipmaps too, where two texels of
+// gap would blend neighbours into each other's edges.
+SpriteAtlas::SpriteAtlas(int size) : texture_(Texture::Create(size, size)), packer_(size, size, 4) {
     texture_->name = "Sprites";
     // The white block: 6x6 texels so that filtering at its middle never reaches a neighbour.
     PackedRect r;
