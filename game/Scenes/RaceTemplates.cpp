@@ -11,8 +11,8 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/render/Material.h"
-#include "engine/render/MeshBuilder.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/VehicleModels.h"
 #include "engine/spline/SplineFollower.h"
 #include "game/Game/GameCore.h"
 #include "game/Game/QualiCar.h"
@@ -49,25 +49,12 @@ constexpr float kDetachAt = 0.6f;
 constexpr float kAttachAt = 1.5f;
 
 struct CrewLooks {
-    engine::MeshPtr figure, wheel;
     std::shared_ptr<const engine::AnimatorController> tyreCrew, lifter;
 };
 
 const CrewLooks& Crew() {
     static const CrewLooks looks = [] {
         CrewLooks l;
-        engine::MeshBuilder figure;
-        figure.Box(Vec3(0.0f, 0.45f, 0.0f), Vec3(0.45f, 0.9f, 0.3f));
-        figure.Sphere(Vec3(0.0f, 1.1f, 0.0f), 0.2f, 5, 8);
-        l.figure = figure.Build("PitCrew");
-
-        engine::MeshBuilder wheel;
-        wheel.SetSubmesh(0);
-        wheel.Cylinder(Vec3(0.0f), engine::Axis::X, 0.23f, 0.3f, 12);
-        wheel.SetSubmesh(1);
-        wheel.Tube(Vec3(0.0f), engine::Axis::X, 0.38f, 0.23f, 0.34f, 16);
-        l.wheel = wheel.Build("PitWheel");
-
         auto idle = std::make_shared<engine::AnimationClip>("Idle", 1.0f, true);
         auto change = std::make_shared<engine::AnimationClip>("Change", kChangeLength);
         change->AddEvent(kDetachAt, "TyreDetach").AddEvent(kAttachAt, "TyreAttach");
@@ -106,7 +93,7 @@ GameObject& Child(GameObject& parent, const std::string& name) { return parent.s
 
 engine::MeshRenderer& Figure(GameObject& crew) {
     GameObject& body = Child(crew, "Figure");
-    return body.AddComponent<engine::MeshRenderer>(Crew().figure, engine::Material::Create("Crew"));
+    return body.AddComponent<engine::MeshRenderer>(engine::CrewFigureMesh(), engine::Material::Create("Crew"));
 }
 
 engine::MeshRenderer& Wheel(GameObject& parent, const std::string& name, const Vec3& local) {
@@ -114,7 +101,8 @@ engine::MeshRenderer& Wheel(GameObject& parent, const std::string& name, const V
     g.transform().SetLocalPosition(local);
     const engine::MaterialPtr rim = engine::Material::Create("Rim", engine::Rgba(60, 62, 66));
     const engine::MaterialPtr band = engine::Material::Create("TyreBand", engine::Rgba(25, 25, 28));
-    return g.AddComponent<engine::MeshRenderer>(Crew().wheel, std::vector<engine::MaterialPtr>{rim, band});
+    return g.AddComponent<engine::MeshRenderer>(engine::SingleSeaterWheelMesh(),
+                                                std::vector<engine::MaterialPtr>{rim, band});
 }
 
 // One driver's box on its site: the service, the lifter in front of the car, a tyre crew member at
@@ -156,8 +144,8 @@ void BuildPitBox(const PitBoxSite& site, const Properties::DriverRef& driver) {
         auto& crew = crewObject.AddComponent<Racing::Pit::PitTyreCrew>();
         crew._targetTyre = c.loc;
         crew._rends.emplace_back(&Figure(crewObject));
-        crew._oldTyre = Ptr<engine::MeshRenderer>(&Wheel(crewObject, "Old Wheel", Vec3(0.3f, 0.38f, 0.5f)));
-        crew._newTyre = Ptr<engine::MeshRenderer>(&Wheel(crewObject, "New Wheel", Vec3(-0.3f, 0.38f, 0.5f)));
+        crew._oldTyre = Ptr<engine::MeshRenderer>(&Wheel(crewObject, "Old Wheel", Vec3(0.3f, 0.34f, 0.5f)));
+        crew._newTyre = Ptr<engine::MeshRenderer>(&Wheel(crewObject, "New Wheel", Vec3(-0.3f, 0.34f, 0.5f)));
         crewObject.AddComponent<engine::Animator>().SetController(Crew().tyreCrew);
     }
 
@@ -186,19 +174,13 @@ GameObject& BuildQualiCar(GameObject& root, const TrackObjects& track, const Pro
     auto& quali = g.AddComponent<QualiCar>();
     quali.Car = car;
     quali.Driver = driver;
-    engine::MeshBuilder body;
-    body.TaperedBox(Vec3(0.0f, 0.35f, 0.0f), Vec3(0.9f, 0.4f, 3.4f), engine::Vec2(0.1f, 0.3f));
-    body.Box(Vec3(0.0f, 0.3f, 1.7f), Vec3(1.6f, 0.08f, 0.35f));
-    body.Box(Vec3(0.0f, 0.75f, -1.6f), Vec3(1.3f, 0.08f, 0.3f));
     GameObject& bodyObject = Child(g, "Body");
     quali.BodyMesh = Ptr<engine::MeshRenderer>(&bodyObject.AddComponent<engine::MeshRenderer>(
-        body.Build("QualiBody"), engine::Material::Create("QualiBody", engine::Rgba(235, 235, 240))));
-    engine::MeshBuilder helmet;
-    helmet.Sphere(Vec3(0.0f), 0.22f, 6, 10);
+        engine::SingleSeaterBodyMesh(), engine::Material::Create("QualiBody", engine::Rgba(235, 235, 240))));
     GameObject& helmetObject = Child(g, "Driver");
     helmetObject.transform().SetLocalPosition(Vec3(0.0f, 0.72f, -0.15f));
     quali.DriverMesh.emplace_back(
-        &helmetObject.AddComponent<engine::MeshRenderer>(helmet.Build("QualiHelmet"), engine::Material::Create("Driver")));
+        &helmetObject.AddComponent<engine::MeshRenderer>(engine::HelmetMesh(), engine::Material::Create("Driver")));
     return g;
 }
 
