@@ -19,8 +19,10 @@ constexpr To bit_cast(const From& from) noexcept {
 #if defined(_LIBCPP_VERSION) && _LIBCPP_VERSION < 15000
 #include <iterator>
 #include <memory>
-// views::keys over a container held elsewhere: the first member of each element, read through.
-namespace std::ranges::views {
+// views::keys over a container held elsewhere: the first member of each element, read through. In
+// the library's own namespace (its views live in std::__2::views, which std::views names).
+_LIBCPP_BEGIN_NAMESPACE_STD
+namespace views {
 template <class C>
 class __undercut_keys_view {
 public:
@@ -55,6 +57,7 @@ struct __undercut_keys_fn {
     }
 };
 inline constexpr __undercut_keys_fn keys{};
-}  // namespace std::ranges::views
+}  // namespace views
+_LIBCPP_END_NAMESPACE_STD
 #endif
 #endif
