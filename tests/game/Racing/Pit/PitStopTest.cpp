@@ -37,12 +37,11 @@ struct StopLog {
 
     void Watch(CarStateManager& car, Racing::Pit::PitBox* box) {
         subs.push_back(car.PittingStatus.SubscribeChanges([this](const PitStatus& s) { pit.push_back(s); }));
-        subs.push_back(car.InPittingStatus.SubscribeChanges([this, &car, box](const InPitStatus& s) {
+        subs.push_back(car.InPittingStatus.SubscribeChanges([this, box](const InPitStatus& s) {
             service.push_back(s);
             if (s == InPitStatus::TyreChange && box)
                 if (auto* cam = box->GetComponentInChildren<engine::VirtualCamera>(true))
                     camOnDuringService = cam->Enabled();
-            (void)car;
         }));
         subs.push_back(car.PropertyManager->Tyre.SubscribeChanges([this, &car, box](const Properties::TyreRef&) {
             ++tyreChanges;
