@@ -73,15 +73,15 @@ bool Parse(int argc, char** argv, Options& o) {
     return true;
 }
 
-// Where the pit button is, as fractions of the screen from the top left, for the page's tests.
+// Where the page's test should tap: the pit button, as fractions of the screen from the top left.
 void PublishPitButton(engine::Scene& scene) {
     engine::GameObject* g = scene.Find("Race screen/Pit button");
     auto* rt = g ? g->GetComponent<engine::ui::RectTransform>() : nullptr;
     auto* canvas = rt ? rt->RootCanvas() : nullptr;
     if (!canvas) return;
     engine::Vec2 p = canvas->CanvasToScreen(rt->CanvasRect().Center());
-    engine::platform::PublishToPage("pitX", double(p.x) / double(engine::Screen::Width()));
-    engine::platform::PublishToPage("pitY", 1.0 - double(p.y) / double(engine::Screen::Height()));
+    engine::platform::PublishToPage("tapX", double(p.x) / double(engine::Screen::Width()));
+    engine::platform::PublishToPage("tapY", 1.0 - double(p.y) / double(engine::Screen::Height()));
 }
 
 }  // namespace

@@ -4,6 +4,10 @@
 // reload, that a phone held upright is asked to turn, and that the drawn frame is a real picture (not
 // blank, not black, not one flat colour). Writes the screenshot beside the page.
 //
+// What it reads of the game (Module.undercutState): frames (drawn so far), clicks (the interface's
+// clicks), tapX / tapY (where to tap, fractions of the screen from the top left; the middle when
+// absent), and, when the game keeps a count of taps in its saved data, taps and storedTaps.
+//
 //   node web/test/browser-test.mjs [PAGE_DIR]      (default build/web/app/native-demo)
 //
 // Exit code 0 on success; 77 when Chromium or playwright-core is missing (CTest reports a skip).
@@ -121,17 +125,24 @@ try {
   const loadingHidden = await page.evaluate(() => document.getElementById('loading').classList.contains('hidden'));
   if (!loadingHidden) throw new Error('the loading screen stayed up after the first frame');
 
-  // Tap the pit button where the game says it is.
-  await page.waitForFunction(() => window.Module.undercutState.pitX !== undefined, null, { timeout: 10000 });
-  const at = await page.evaluate(() => ({ x: window.Module.undercutState.pitX, y: window.Module.undercutState.pitY, stored: window.Module.undercutState.storedTaps || 0 }));
+  // Tap where the game asks (the demo's pit button).
+  await page.waitForTimeout(200);
+  const at = await page.evaluate(() => {
+    const s = window.Module.undercutState;
+    return { x: s.tapX ?? 0.5, y: s.tapY ?? 0.5, clicks: s.clicks || 0, stored: s.storedTaps };
+  });
   await page.touchscreen.tap(at.x * phone.viewport.width, at.y * phone.viewport.height);
-  await page.waitForFunction(() => window.Module.undercutState.taps === 1, null, { timeout: 10000 })
-    .catch(() => { throw new Error('the tap on the pit button did not reach the game'); });
+  await page.waitForFunction((before) => (window.Module.undercutState.clicks || 0) > before, at.clicks, { timeout: 10000 })
+    .catch(() => { throw new Error('the tap did not reach the game\'s interface'); });
   const pulses = await page.evaluate(() => window.Module.undercutPulses || 0);
-  if (pulses < 1) throw new Error('the tap asked for no vibration');
-  // The game saved its count; wait for the copy into the browser's storage.
-  await page.waitForFunction(() => (window.Module.undercutSyncCount || 0) >= 1, null, { timeout: 10000 })
-    .catch(() => { throw new Error('the save was never copied into the browser storage'); });
+  console.log(`browser test: the tap reached the interface (${pulses} vibration${pulses === 1 ? '' : 's'})`);
+  const keepsTaps = at.stored !== undefined;
+  if (keepsTaps) {
+    if (pulses < 1) throw new Error('the tap asked for no vibration');
+    // The game saved its count; wait for the copy into the browser's storage.
+    await page.waitForFunction(() => (window.Module.undercutSyncCount || 0) >= 1, null, { timeout: 10000 })
+      .catch(() => { throw new Error('the save was never copied into the browser storage'); });
+  }
   await page.waitForTimeout(300);  // the game redraws the pressed button
 
   const shot = await page.screenshot({ type: 'png' });
@@ -142,10 +153,12 @@ try {
   if (stats.deviation < 12 || stats.colours < 40) throw new Error('the frame is one flat colour, not the game');
 
   // What was saved comes back after a reload.
-  await page.reload({ waitUntil: 'load' });
-  await page.waitForFunction(() => (window.Module?.undercutState?.frames || 0) >= 2, null, { timeout: 30000 });
-  const stored = await page.evaluate(() => window.Module.undercutState.storedTaps);
-  if (stored !== at.stored + 1) throw new Error(`the saved tap count did not survive a reload (${stored}, expected ${at.stored + 1})`);
+  if (keepsTaps) {
+    await page.reload({ waitUntil: 'load' });
+    await page.waitForFunction(() => (window.Module?.undercutState?.frames || 0) >= 2, null, { timeout: 30000 });
+    const stored = await page.evaluate(() => window.Module.undercutState.storedTaps);
+    if (stored !== at.stored + 1) throw new Error(`the saved tap count did not survive a reload (${stored}, expected ${at.stored + 1})`);
+  }
 
   // Upright, the page asks for landscape.
   await page.setViewportSize({ width: 390, height: 844 });

@@ -6,6 +6,7 @@
 #include "engine/audio/AudioBackend.h"
 #include "engine/backends/audio/OpenAlAudio.h"
 #include "engine/backends/gl/Renderer.h"
+#include "engine/backends/platform/PageState.h"
 #include "engine/backends/platform/PersistentStorage.h"
 #include "engine/backends/platform/PlatformHaptics.h"
 #include "engine/core/Application.h"
@@ -14,6 +15,7 @@
 #include "engine/haptics/Haptics.h"
 #include "engine/render/DebugDraw.h"
 #include "engine/render/SpriteAtlas.h"
+#include "engine/ui/EventSystem.h"
 
 namespace engine::platform {
 
@@ -46,6 +48,10 @@ public:
         if (!options_.debugKey.empty() && in.KeyWentDown(options_.debugKey)) DebugDraw::Toggle();
         renderer_.Render(*scene_, window_.Width(), window_.Height());
         if (hooks_.afterDraw) hooks_.afterDraw(*scene_, renderer_);
+#ifdef __EMSCRIPTEN__
+        // The page can see that taps reach the interface.
+        PublishToPage("clicks", double(scene_->System<ui::EventSystem>().ClickCount()));
+#endif
         if (!options_.screenshotKey.empty() && in.KeyWentDown(options_.screenshotKey))
             renderer_.SaveScreenshot("screenshot-" + std::to_string(++shots_) + ".png");
     }
