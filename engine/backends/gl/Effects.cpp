@@ -136,9 +136,8 @@ size_t Effects::ParticleCount() const {
     return n;
 }
 
-void Effects::Update(RenderWorld& world, float dt, Vec3 eye, Vec3 right, Vec3 up) {
+void Effects::Update(RenderWorld& world, float dt, Vec3 right, Vec3 up) {
     ++frame_;
-    (void)eye;
     dt = std::clamp(dt, 0.0f, 0.25f);
     for (auto& b : batches_) {
         b.mesh->vertices.clear();

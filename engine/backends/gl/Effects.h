@@ -28,9 +28,9 @@ struct EffectDrawable {
 class Effects {
 public:
     Effects();
-    // Advances the particles by `dt` seconds and rebuilds the meshes, billboards facing a camera at
-    // `eye` with `right` and `up` as its axes.
-    void Update(RenderWorld& world, float dt, Vec3 eye, Vec3 right, Vec3 up);
+    // Advances the particles by `dt` seconds and rebuilds the meshes, billboards facing a camera
+    // whose axes are `right` and `up`.
+    void Update(RenderWorld& world, float dt, Vec3 right, Vec3 up);
     const std::vector<EffectDrawable>& Drawables() const { return drawables_; }
     size_t ParticleCount() const;
 

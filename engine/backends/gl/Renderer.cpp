@@ -330,7 +330,7 @@ void Renderer::Render(Scene& scene, int width, int height) {
             if (c->gameObject().CompareTag("MainCamera")) main = c;
         const Transform& t = main->transform();
         auto t0 = std::chrono::steady_clock::now();
-        effects_->Update(world, scene.clock().deltaTime, t.Position(), t.Right(), t.Up());
+        effects_->Update(world, scene.clock().deltaTime, t.Right(), t.Up());
         stats_.prepareMilliseconds += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
         stats_.particles = int(effects_->ParticleCount());
     }
