@@ -117,12 +117,14 @@ inline double Cubic::ArcLength(const SpeedSq& speedSq, double u0, double u1) {
 inline double Cubic::UnimodalReach(double h, double speed0, double speed1, double bend) {
     // |p'| can fall at most h |p''| over the stretch.
     const double slowest = 0.5 * (speed0 + speed1 - h * bend);
-    if (slowest <= 0.0) return 0.0;
-    if (bend <= 0.0) return std::numeric_limits<double>::infinity();
     // Every point of the stretch lies within the chord's reach of its ends plus the curve's stray
-    // from its chord (h^2 / 8 |p''|); half the limit keeps well clear of rounding.
-    const double reach = 0.5 * slowest * slowest / bend - h * h / 8.0 * bend;
-    return std::max(reach, 0.0);
+    // from its chord (h^2 / 8 |p''|); half the limit keeps well clear of rounding. Without any bend
+    // (a straight stretch) a query at any distance has a single nearest point. Written without
+    // branches, so that a loop over stretches runs several at a time.
+    const double reach = 0.5 * slowest * slowest / (bend > 0.0 ? bend : 1.0) - h * h / 8.0 * bend;
+    return slowest <= 0.0 ? 0.0
+           : bend <= 0.0  ? std::numeric_limits<double>::infinity()
+                          : std::max(reach, 0.0);
 }
 
 // A scalar cubic (the size along a piece).

@@ -29,6 +29,13 @@ Vec3 ToVec3(const DVec3& v) {
     return Vec3(float(v.x), float(v.y), float(v.z));
 }
 
+// A float no larger than v >= 0 (0 where v is too small for a normal float): 2^-22 below v is more
+// than the float's rounding can take back.
+float FloatBelow(double v) {
+    const float f = float(v * (1.0 - 0x1p-22));
+    return double(f) <= v ? f : 0.0f;
+}
+
 // Square roots of n non-negative values in place, two at a time where the target has double lanes.
 // Every lane rounds as the scalar root does, so the results do not depend on the path.
 void SqrtInPlace(double* v, size_t n) {
@@ -152,18 +159,25 @@ void Spline::Rebuild() {
         sizes_.push_back(Cubic1{points_[0].size, 0.0, 0.0, 0.0});
     } else {
         const int count = closed_ ? n : n - 1;
+        // With one size at every point (the racing lines) every piece has the same size cubic: it is
+        // kept once.
+        const bool oneSize = std::all_of(points_.begin(), points_.end(),
+                                         [&](const SplinePoint& p) { return p.size == points_[0].size; });
         pieces_.reserve(size_t(count));
-        sizes_.reserve(size_t(count));
+        sizes_.reserve(oneSize ? 1 : size_t(count));
         for (int k = 0; k < count; ++k) {
             const DVec3 p0 = Control(k - 1), p1 = Control(k), p2 = Control(k + 1), p3 = Control(k + 2);
+            const bool size = k == 0 || !oneSize;
             if (type_ == SplineType::BSpline) {
                 pieces_.push_back(Cubic::BSpline(p0, p1, p2, p3));
+                if (!size) continue;
                 const double s0 = ControlSize(k - 1), s1 = ControlSize(k), s2 = ControlSize(k + 1),
                              s3 = ControlSize(k + 2);
                 sizes_.push_back(Cubic1{(s0 + 4.0 * s1 + s2) / 6.0, (s2 - s0) / 2.0,
                                         (s0 - 2.0 * s1 + s2) / 2.0, (-s0 + 3.0 * s1 - 3.0 * s2 + s3) / 6.0});
             } else {
                 pieces_.push_back(Cubic::CentripetalCatmullRom(p0, p1, p2, p3));
+                if (!size) continue;
                 // Smoothstep between the two point sizes: smooth, and never outside them.
                 const double s1 = ControlSize(k), s2 = ControlSize(k + 1);
                 sizes_.push_back(Cubic1{s1, 0.0, 3.0 * (s2 - s1), -2.0 * (s2 - s1)});
@@ -182,7 +196,7 @@ void Spline::Rebuild() {
     cumulative_.resize(stretches + 1);
     cumulative_[0] = 0.0;
     tree_.Reset(int(stretches));
-    std::vector<double> scratch(6 * cuts + 2 * nodes + rate);
+    std::vector<double> scratch(6 * cuts + 2 * nodes + 3 * rate);
     double* const u = scratch.data();     // the cuts
     double* const px = u + cuts;          // the piece's positions there,
     double* const py = px + cuts;
@@ -192,8 +206,12 @@ void Spline::Rebuild() {
     double* const root = bend + cuts;     // and its speed at every node of every stretch:
     double* const nodeU = root + nodes;   // node g of stretch s at [g * rate + s]
     double* const half = nodeU + nodes;   // half of each stretch's width
+    double* const strayUnit = half + rate;  // h^2 / 8 for the stretch's width h
+    double* const stray = strayUnit + rate;  // how far the stretch strays from its chord
     for (size_t i = 0; i < cuts; ++i) u[i] = i == rate ? 1.0 : double(i) * (1.0 / double(rate));
     for (size_t s = 0; s < rate; ++s) {
+        const double h = u[s + 1] - u[s];
+        strayUnit[s] = h * h / 8.0;
         half[s] = 0.5 * (u[s + 1] - u[s]);
         const double mid = 0.5 * (u[s] + u[s + 1]);
         for (int g = 0; g < Cubic::kArcNodes; ++g) nodeU[size_t(g) * rate + s] = mid + half[s] * Cubic::ArcNode(g);
@@ -201,11 +219,13 @@ void Spline::Rebuild() {
     for (size_t piece = 0; piece < pieces_.size(); ++piece) {
         const Cubic& c = pieces_[piece];
         const DVec3 b2 = 2.0 * c.c, d3 = 3.0 * c.d, d6 = 6.0 * c.d;
+        double reach = 0.0;
         for (size_t i = 0; i < cuts; ++i) {
             const double t = u[i];
             px[i] = c.a.x + t * (c.b.x + t * (c.c.x + t * c.d.x));
             py[i] = c.a.y + t * (c.b.y + t * (c.c.y + t * c.d.y));
             pz[i] = c.a.z + t * (c.b.z + t * (c.c.z + t * c.d.z));
+            reach = std::max(reach, std::max(std::max(std::abs(px[i]), std::abs(py[i])), std::abs(pz[i])));
             const double vx = c.b.x + t * (b2.x + t * d3.x), vy = c.b.y + t * (b2.y + t * d3.y),
                          vz = c.b.z + t * (b2.z + t * d3.z);
             const double ax = b2.x + t * d6.x, ay = b2.y + t * d6.y, az = b2.z + t * d6.z;
@@ -217,20 +237,23 @@ void Spline::Rebuild() {
         for (size_t n = 0; n < nodes; ++n) root[n] = std::max(q.At(nodeU[n]), 0.0);
         SqrtInPlace(speed, 2 * cuts + nodes);
         const size_t first = piece * rate;
-        // The stretches' ends: the next piece's start is this one's end, set again by that piece.
-        for (size_t i = 0; i < cuts; ++i) tree_.SetPoint(int(first + i), DVec3(px[i], py[i], pz[i]));
+        float* const pieceReach = &reach_[first];
         for (size_t s = 0; s < rate; ++s) {
-            const size_t k = first + s;
             // The curve strays from its chord by at most h^2 / 8 times its largest second derivative,
             // which on a cubic is largest at an end of the stretch.
-            const double h = u[s + 1] - u[s];
             const double most = std::max(bend[s], bend[s + 1]);
-            tree_.SetRadius(int(k), h * h / 8.0 * most);
-            reach_[k] = Cubic::UnimodalReach(h, speed[s], speed[s + 1], most);
+            stray[s] = strayUnit[s] * most;
+            pieceReach[s] = FloatBelow(Cubic::UnimodalReach(u[s + 1] - u[s], speed[s], speed[s + 1], most));
+        }
+        for (size_t s = 0; s < rate; ++s) {
             double sum = 0.0;
             for (int g = 0; g < Cubic::kArcNodes; ++g) sum += Cubic::ArcWeight(g) * root[size_t(g) * rate + s];
-            cumulative_[k + 1] = cumulative_[k] + sum * half[s];
+            cumulative_[first + s + 1] = cumulative_[first + s] + sum * half[s];
         }
+        // The stretches' ends (the next piece's start is this one's end, set again by that piece) and
+        // the strays.
+        tree_.SetPoints(int(first), int(cuts), px, py, pz);
+        tree_.SetRadii(int(first), int(rate), stray, reach);
     }
     tree_.Build();
 }
@@ -280,7 +303,7 @@ SplineSample Spline::Evaluate(double percent) const {
     double u;
     Locate(s.percent, piece, u);
     s.position = ToVec3(pieces_[size_t(piece)].Position(u));
-    s.size = float(std::max(0.0, sizes_[size_t(piece)].At(u)));
+    s.size = float(std::max(0.0, sizes_[sizes_.size() == 1 ? 0 : size_t(piece)].At(u)));
     s.forward = ForwardAt(piece, u);
     // cross(up, forward) for up = +Y is (f.z, 0, -f.x): horizontal by construction.
     const Vec3 flat(s.forward.z, 0.0f, -s.forward.x);

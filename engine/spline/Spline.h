@@ -147,9 +147,10 @@ private:
     bool closed_ = false;
     std::vector<SplinePoint> points_;
     std::vector<Cubic> pieces_;
-    std::vector<Cubic1> sizes_;
+    std::vector<Cubic1> sizes_;       // per piece, or a single one that every piece shares
     std::vector<double> cumulative_;  // length from percent 0 to the start of every stretch, and the total
-    std::vector<double> reach_;       // per stretch: how near a query is solved directly (Cubic::Nearest)
+    std::vector<float> reach_;        // per stretch: how near a query is solved directly (Cubic::Nearest),
+                                      // rounded down
     SplineTree tree_;
     std::shared_ptr<SplineTriggers> triggers_;
 };

@@ -34,11 +34,6 @@ void SplineTree::Build() {
         z_[i] = z_[count];
     }
     std::fill(radius_.begin() + ptrdiff_t(count), radius_.end(), 0.0f);
-    float extent = 0.0f;
-    for (size_t i = 0; i <= count; ++i)
-        extent = std::max({extent, std::abs(x_[i]), std::abs(y_[i]), std::abs(z_[i])});
-    for (size_t i = 0; i < count; ++i) extent = std::max(extent, radius_[i]);
-    extent_ = extent;
 
     // Entries per level, from the groups (level 1) up to the single root.
     int size[kMaxLevels];
@@ -60,7 +55,8 @@ void SplineTree::Build() {
         }
     };
     const float* axes[3] = {x_.data(), y_.data(), z_.data()};
-    // Level 2: each lane is the box of a group's capsules (the padding's points repeat the last one).
+    // Level 2: each lane is the box of a group's four capsules (the padding's points repeat the last
+    // one and have radius 0).
     for (int i = 0; levels_ >= 2 && i < size[2]; ++i) {
         Node& n = nodes_[size_t(i)];
         for (int k = 0; k < 4; ++k) {
@@ -69,15 +65,12 @@ void SplineTree::Build() {
                 empty(n, k);
                 continue;
             }
+            const F4 r = Load(&radius_[4 * group]);
             for (int axis = 0; axis < 3; ++axis) {
-                float lo = std::numeric_limits<float>::infinity(), hi = -lo;
-                for (size_t leaf = 4 * group; leaf < 4 * group + 4; ++leaf) {
-                    const float a = axes[axis][leaf], b = axes[axis][leaf + 1], r = radius_[leaf];
-                    lo = std::min(lo, std::min(a, b) - r);
-                    hi = std::max(hi, std::max(a, b) + r);
-                }
-                n.lo[axis][k] = lo;
-                n.hi[axis][k] = hi;
+                const F4 a = Load(&axes[axis][4 * group]), b = Load(&axes[axis][4 * group + 1]);
+                const F4 lo = (a < b ? a : b) - r, hi = (a > b ? a : b) + r;
+                n.lo[axis][k] = std::min(std::min(lo[0], lo[1]), std::min(lo[2], lo[3]));
+                n.hi[axis][k] = std::max(std::max(hi[0], hi[1]), std::max(hi[2], hi[3]));
             }
         }
     }

@@ -44,11 +44,13 @@ class SplineTree {
 public:
     // Building: Reset to the number of stretches; set every point, then every stretch's radius; Build.
     void Reset(int count);
-    // Point `index` (0 .. count): stretch k runs from point k to point k + 1.
-    void SetPoint(int index, const DVec3& p);
-    // The radius of stretch `index` (its points set): no point of the stretch is farther than this
-    // from its chord.
-    void SetRadius(int index, double radius);
+    // Points first .. first + n - 1 (of 0 .. count), by axis: stretch k runs from point k to point
+    // k + 1.
+    void SetPoints(int first, int n, const double* x, const double* y, const double* z);
+    // The radii of stretches first .. first + n - 1, whose points are set and have no coordinate
+    // larger than `reach` in magnitude: no point of a stretch is farther than its radius from its
+    // chord.
+    void SetRadii(int first, int n, const double* radius, double reach);
     void Build();
     void Clear();
     int LeafCount() const { return count_; }
@@ -86,7 +88,7 @@ private:
     // Points and radii by axis, padded to whole groups: the padding repeats the last point and has
     // radius 0, so a group's lanes can be read four at a time.
     std::vector<float> x_, y_, z_, radius_;
-    float extent_ = 0.0f;      // the largest coordinate or radius, in magnitude
+    float extent_ = 0.0f;      // the largest coordinate or radius, in magnitude (within a float)
     std::vector<Node> nodes_;  // level 2 first, the root last
     int levels_ = 0;           // levels above the leaves: 1 when a single group is the root
     int32_t start_[kMaxLevels]{};  // where level L's nodes begin in nodes_ (L >= 2)
@@ -115,10 +117,15 @@ inline float SplineTree::Up(double v) {
     return double(f) < v ? stepped : f;
 }
 
-inline void SplineTree::SetPoint(int index, const DVec3& p) {
-    x_[size_t(index)] = float(p.x);
-    y_[size_t(index)] = float(p.y);
-    z_[size_t(index)] = float(p.z);
+inline void SplineTree::SetPoints(int first, int n, const double* x, const double* y, const double* z) {
+    float* const fx = &x_[size_t(first)];
+    float* const fy = &y_[size_t(first)];
+    float* const fz = &z_[size_t(first)];
+    for (int i = 0; i < n; ++i) {
+        fx[i] = float(x[i]);
+        fy[i] = float(y[i]);
+        fz[i] = float(z[i]);
+    }
 }
 
 // Rounding the chord's ends to floats moves them by up to half an ulp of the largest coordinate (the
@@ -126,11 +133,14 @@ inline void SplineTree::SetPoint(int index, const DVec3& p) {
 // chord's box widened by the radius in float arithmetic, loses up to half an ulp of a coordinate or
 // of the radius at each bound: the radius is padded by more than both (2^-21 of each against 2^-24),
 // so the capsule and its box still hold the whole stretch.
-inline void SplineTree::SetRadius(int index, double radius) {
-    const size_t a = size_t(index), b = a + 1;
-    const double reach = std::max({std::abs(x_[a]), std::abs(y_[a]), std::abs(z_[a]), std::abs(x_[b]),
-                                   std::abs(y_[b]), std::abs(z_[b])});
-    radius_[a] = Up(radius * (1.0 + 4e-7) + 4e-7 * reach + 1e-9);
+inline void SplineTree::SetRadii(int first, int n, const double* radius, double reach) {
+    float* const r = &radius_[size_t(first)];
+    float most = 0.0f;
+    for (int i = 0; i < n; ++i) {
+        r[i] = Up(radius[i] * (1.0 + 4e-7) + 4e-7 * reach + 1e-9);
+        most = std::max(most, r[i]);
+    }
+    extent_ = std::max({extent_, Up(reach), most});
 }
 
 inline double SplineTree::CapsuleDistSq(int leaf, const DVec3& q) const {
