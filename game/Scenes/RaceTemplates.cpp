@@ -201,10 +201,12 @@ GameObject& MakeRace(engine::Scene& scene, const Content::Catalog& catalog, cons
     // crossing before the standings are sorted.
     GameObject& carsRoot = Child(root, "Cars");
     std::vector<Racing::Car::CarStateManager*> cars;
+    CarTemplateSettings carSettings;
+    carSettings.PitSpeed = settings.PitSpeed;
     for (size_t i = 0; i < carCount; ++i) {
         const Properties::DriverRef& driver = catalog.Drivers()[i];
         Racing::Car::CarStateManager& car =
-            BuildCar(scene, catalog.Cars()[i], driver, race->StartTyre, CarTemplateSettings{}, &carsRoot);
+            BuildCar(scene, catalog.Cars()[i], driver, race->StartTyre, carSettings, &carsRoot);
         if (!driver->IsPlayer) car.gameObject().AddComponent<Racing::AIBrain>().AvailableTyres = race->OpponentTyres;
         cars.push_back(&car);
         // Box k serves the k-th car of the field.

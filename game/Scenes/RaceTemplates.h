@@ -28,6 +28,8 @@ struct RaceTemplateSettings {
     // Builds the race interface. A race without one still runs, but nobody can press start on its
     // grid screen: only the tutorial (which has none) or a caller that starts the race itself.
     bool WithHud = true;
+    // Every car's follow speed along the pit lane and the box splines, world units per second.
+    float PitSpeed = 8.0f;
 };
 
 // The template of `race` (a definition of `catalog`, or a copy of one with other figures).

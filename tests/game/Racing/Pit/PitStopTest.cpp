@@ -62,9 +62,10 @@ Racing::Pit::PitBox* BoxOf(RaceWorld& w, CarStateManager& car) {
     return nullptr;
 }
 
-// A short race that starts at once (the tutorial's way in), with `cars` cars.
+// A short race that starts at once (the tutorial's way in), with `cars` cars that drive the pit lane
+// three times as fast as the game's, to spare the tests' time.
 struct PitWorld : RaceWorld {
-    explicit PitWorld(int cars = 1) : RaceWorld(RaceCopy("", 3, cars)) {
+    explicit PitWorld(int cars = 1) : RaceWorld(RaceCopy("", 3, cars), {.PitSpeed = 24.0f}) {
         EXPECT_TRUE(StepUntil([&] { return race().State == Racing::RaceState::ONRACE; }, 4.0));
         scene.StepSeconds(1.0, kDt);
     }
