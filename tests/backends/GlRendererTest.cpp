@@ -20,6 +20,9 @@
 #include "engine/render/Light.h"
 #include "engine/render/MeshBuilder.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/RenderWorld.h"
+#include "engine/render/TrailRenderer.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
@@ -186,6 +189,44 @@ TEST_F(DISABLED_GlScene, DebugLinesShowOnlyWhileSwitchedOn) {
     // Lines last one frame.
     Image after = Draw();
     EXPECT_EQ(CountHue(after, 0, 0, kW, kH, 5.0f, 15.0f, 0.6f, 0.5f), 0);
+}
+
+TEST_F(DISABLED_GlScene, ParticlesGlowAndTrailsMarkTheGround) {
+    // Glowing particles on the left against the black background; a trail on the right on pale ground.
+    MakeCamera(Vec3(0.0f, 6.0f, -8.0f), Vec3(0.0f, 0.0f, 0.0f), Rgba(0, 0, 0));
+    {
+        MeshBuilder b;
+        b.Plane(Vec3(3.5f, 0.0f, 0.0f), Vec2(6.0f, 12.0f));
+        scene->CreateGameObject("Ground").AddComponent<MeshRenderer>(b.Build(), Material::Create("Ground", Rgba(150, 150, 150)));
+    }
+    scene->System<RenderWorld>().environment.fogEnd = 0.0f;
+    MakeSun(Vec3(0.0f, -1.0f, 0.2f));
+    GameObject& fx = scene->CreateGameObject("Flame");
+    fx.transform().SetPosition(Vec3(-1.5f, 1.0f, 0.0f));
+    ParticleSystem& ps = fx.AddComponent<ParticleSystem>();
+    ps.looping = true;
+    ps.rateOverTime = 200.0f;
+    ps.startSize = 0.8f;
+    ps.startSpeed = 0.5f;
+    ps.startColor = Rgba(60, 120, 255);
+    ps.Play();
+    GameObject& tyre = scene->CreateGameObject("Tyre");
+    TrailRenderer& trail = tyre.AddComponent<TrailRenderer>();
+    trail.width = 0.6f;
+    trail.color = Color(0.0f, 0.0f, 0.0f, 0.9f);
+    for (int i = 0; i < 30; ++i) {
+        tyre.transform().SetPosition(Vec3(1.0f + float(i) * 0.1f, 0.0f, -2.0f + float(i) * 0.15f));
+        scene->Step(1.0f / 60.0f);
+        Draw();
+    }
+    Image img = Draw();
+    EXPECT_GT(CountHue(img, 0, 0, kW / 2, kH, 222.0f, 15.0f, 0.4f, 0.4f), 100) << "no particles";
+    EXPECT_GT(Gl::Get().renderer->Stats().particles, 10);
+    int dark = 0;
+    for (int y = 0; y < kH; ++y)
+        for (int x = kW / 2; x < kW; ++x)
+            if (img.At(x, y).x < 0.25f) ++dark;
+    EXPECT_GT(dark, 150) << "no trail on the ground";
 }
 
 TEST_F(DISABLED_GlScene, ScreenshotIsAPngOfTheFrame) {
