@@ -210,6 +210,14 @@ TEST_F(DISABLED_GlScene, ParticlesGlowAndTrailsMarkTheGround) {
     ps.startSpeed = 0.5f;
     ps.startColor = Rgba(60, 120, 255);
     ps.Play();
+    auto darkOnRight = [](const Image& img) {
+        int n = 0;
+        for (int y = 0; y < kH; ++y)
+            for (int x = kW / 2; x < kW; ++x)
+                if (img.At(x, y).x < 0.25f) ++n;
+        return n;
+    };
+    const int darkBefore = darkOnRight(Draw());
     GameObject& tyre = scene->CreateGameObject("Tyre");
     TrailRenderer& trail = tyre.AddComponent<TrailRenderer>();
     trail.width = 0.6f;
@@ -222,11 +230,7 @@ TEST_F(DISABLED_GlScene, ParticlesGlowAndTrailsMarkTheGround) {
     Image img = Draw();
     EXPECT_GT(CountHue(img, 0, 0, kW / 2, kH, 222.0f, 15.0f, 0.4f, 0.4f), 100) << "no particles";
     EXPECT_GT(Gl::Get().renderer->Stats().particles, 10);
-    int dark = 0;
-    for (int y = 0; y < kH; ++y)
-        for (int x = kW / 2; x < kW; ++x)
-            if (img.At(x, y).x < 0.25f) ++dark;
-    EXPECT_GT(dark, 150) << "no trail on the ground";
+    EXPECT_GT(darkOnRight(img), darkBefore + 150) << "no trail on the ground";
 }
 
 TEST_F(DISABLED_GlScene, ScreenshotIsAPngOfTheFrame) {
