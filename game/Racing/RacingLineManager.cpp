@@ -17,6 +17,16 @@ engine::Vec3 Normalise(const engine::Vec3& v) {
     return len > 0.00001f ? v / len : engine::Vec3(0.0f);
 }
 
+// Normalise(q - p) and Normalise(p - q), to the bit (signs of zero included), with one root: the two
+// differences are each other's negation, so their lengths are equal.
+void Normalise2(const engine::Vec3& p, const engine::Vec3& q, engine::Vec3& towardsQ, engine::Vec3& towardsP) {
+    const engine::Vec3 forward = q - p, back = p - q;
+    const float len = glm::length(forward);
+    const bool moves = len > 0.00001f;
+    towardsQ = moves ? forward / len : engine::Vec3(0.0f);
+    towardsP = moves ? back / len : engine::Vec3(0.0f);
+}
+
 }  // namespace
 
 void RacingLineManager::Init(const engine::Spline& track, int maxIterations) {
@@ -51,14 +61,20 @@ void RacingLineManager::GenerateRacingLines(const engine::Spline& track, int max
     _offsets = O;
     if (maxIterations < 1 || n == 0) return;
 
-    std::vector<engine::SplinePoint> points(P.size());
+    // Along every edge from P[i] to P[i + 1], the unit vectors both ways: each edge is measured once
+    // a pass, for the two points at its ends.
+    std::vector<engine::Vec3> ahead(P.size()), behind(P.size());
     for (int pass = 1; pass <= maxIterations; ++pass) {
+        for (int i = 0; i < n; ++i) {
+            const int next = (i + 1) % n;
+            Normalise2(P[std::size_t(i)], P[std::size_t(next)], ahead[std::size_t(i)], behind[std::size_t(next)]);
+        }
         // Bend sweep: reads P only; offsets pushed by earlier points of this sweep are added to.
         for (int i = 0; i < n; ++i) {
             const int prev = (i + n - 1) % n;
             const int next = (i + 1) % n;
-            const engine::Vec3 a = Normalise(P[std::size_t(prev)] - P[std::size_t(i)]);
-            const engine::Vec3 b = Normalise(P[std::size_t(next)] - P[std::size_t(i)]);
+            const engine::Vec3 a = behind[std::size_t(i)];  // towards P[prev]
+            const engine::Vec3 b = ahead[std::size_t(i)];   // towards P[next]
             const engine::Vec3 m = Normalise(a + b);  // towards the inside of the bend; zero on a straight
             const float d = glm::dot(m, right[std::size_t(i)]);
             O[std::size_t(i)] += d * _stepSize;
@@ -66,6 +82,7 @@ void RacingLineManager::GenerateRacingLines(const engine::Spline& track, int max
             O[std::size_t(prev)] += _stepSize * (-d) / kNeighbourShare;
         }
         // Placement sweep: the next pass starts from the clamped offsets.
+        std::vector<engine::SplinePoint> points(P.size());
         for (int i = 0; i < n; ++i) {
             float& o = O[std::size_t(i)];
             o = std::clamp(o, -kMaxOffset, kMaxOffset);
@@ -74,9 +91,10 @@ void RacingLineManager::GenerateRacingLines(const engine::Spline& track, int max
         }
 
         auto line = std::make_shared<engine::Spline>(engine::SplineType::BSpline, kSampleRate);
-        // Closed before the points go in, so that the curve is built once.
+        // Closed before the points go in, so that the curve is built once, from points handed over
+        // rather than copied.
         line->SetClosed(true);
-        line->SetPoints(points);
+        line->SetPoints(std::move(points));
         _racingLines.emplace(pass, std::move(line));
     }
     _offsets = O;
