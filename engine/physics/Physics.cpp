@@ -13,7 +13,7 @@ bool Physics::Raycast(const Vec3& origin, const Vec3& direction, float maxDistan
     if (!scene || mask.bits == 0) return false;
     float len = glm::length(direction);
     if (!(len > 1e-12f) || !std::isfinite(len)) return false;
-    return scene->System<PhysicsWorld>().Raycast(origin, direction / len, maxDistance, mask, hit, options);
+    return PhysicsWorld::Of(*scene).Raycast(origin, direction / len, maxDistance, mask, hit, options);
 }
 
 bool Physics::Raycast(const Vec3& origin, const Vec3& direction, float maxDistance, LayerMask mask,

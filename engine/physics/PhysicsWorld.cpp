@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cassert>
 #include <cmath>
-#include <cstring>
+#include <limits>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
@@ -11,11 +11,41 @@
 
 namespace engine {
 
+namespace {
+
+constexpr uint32_t kNoEntry = UINT32_MAX;
+// A loose collider that has kept still for this many trigger checks (frames) may go into the grid.
+constexpr uint64_t kStillChecks = 30;
+// The automatic cell edge, in mean largest extents of the still colliders' bounds.
+constexpr float kCellPerExtent = 1.0f;
+
+bool IsUnder(const GameObject& g, const GameObject* root) {
+    for (const GameObject* p = &g; p; p = p->Parent())
+        if (p == root) return true;
+    return false;
+}
+
+bool IsFinite(const Vec3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+
+}  // namespace
+
 PhysicsWorld::PhysicsWorld(Scene& scene) : scene_(scene) {}
 
 PhysicsWorld::~PhysicsWorld() {
+    if (s_lastWorld == this) {
+        s_lastWorld = nullptr;
+        s_lastScene = nullptr;
+    }
     // The scene removes every object before its systems; anything left only forgets this world.
     for (auto& e : entries_) e.collider->world_ = nullptr;
+}
+
+PhysicsWorld& PhysicsWorld::Of(Scene& scene) {
+    if (s_lastScene != &scene || !s_lastWorld) {
+        s_lastWorld = &scene.System<PhysicsWorld>();
+        s_lastScene = &scene;
+    }
+    return *s_lastWorld;
 }
 
 void PhysicsWorld::Run(FramePhase phase, const Clock&) {
@@ -31,9 +61,13 @@ void PhysicsWorld::Add(Collider* c) {
     e.transform = &c->transform();
     e.id = c->InstanceId();
     e.trigger = c->IsTrigger();
+    e.inGrid = false;
+    e.movedSinceJoin = false;
     entries_.push_back(e);
-    columns_.PushBack();
+    visited_.push_back(0);
     Recompute(entries_.size() - 1);
+    loose_.push_back(uint32_t(entries_.size() - 1));
+    ++freshLoose_;
     if (e.trigger) triggers_.push_back(int(entries_.size()) - 1);
 }
 
@@ -43,8 +77,24 @@ void PhysicsWorld::Remove(Collider* c) {
     if (it == entries_.end()) return;
     size_t index = size_t(it - entries_.begin());
     uint64_t id = it->id;
+    const bool wasInGrid = it->inGrid;
+    if (!wasInGrid && !it->movedSinceJoin) --freshLoose_;
     entries_.erase(it);
-    columns_.Erase(index);
+    visited_.erase(visited_.begin() + std::ptrdiff_t(index));
+    // The entries after it move down by one.
+    const uint32_t gone = uint32_t(index);
+    std::erase(loose_, gone);
+    for (uint32_t& i : loose_)
+        if (i > gone) --i;
+    for (GridItem& item : grid_.items) {
+        if (item.index == kNoEntry) continue;
+        if (item.index == gone) item.index = kNoEntry;
+        else if (item.index > gone) --item.index;
+    }
+    if (wasInGrid) {
+        --gridCount_;
+        watchDirty_ = true;
+    }
     c->world_ = nullptr;
     RebuildTriggerList();
     std::erase_if(overlaps_, [id](const Pair& p) { return p.first == id || p.second == id; });
@@ -62,45 +112,85 @@ void PhysicsWorld::Recompute(size_t index) {
     e.stamp = Transform::GlobalChangeStamp();
     e.shapeVersion = e.collider->shapeVersion_;
     e.movedCheck = checkNumber_;
-    columns_.Set(index, e.volume.bounds, e.trigger);
 }
 
-void PhysicsWorld::BoundsColumns::Set(size_t i, const Aabb& b, bool isTrigger) {
-    minX[i] = b.min.x;
-    minY[i] = b.min.y;
-    minZ[i] = b.min.z;
-    maxX[i] = b.max.x;
-    maxY[i] = b.max.y;
-    maxZ[i] = b.max.z;
-    trigger[i] = isTrigger;
+void PhysicsWorld::Loosen(size_t index) {
+    Entry& e = entries_[index];
+    assert(e.inGrid);
+    e.inGrid = false;
+    const uint32_t i = uint32_t(index);
+    for (GridItem& item : grid_.items)
+        if (item.index == i) item.index = kNoEntry;
+    loose_.push_back(i);
+    --gridCount_;
+    watchDirty_ = true;
 }
 
-void PhysicsWorld::BoundsColumns::PushBack() {
-    for (auto* v : {&minX, &minY, &minZ, &maxX, &maxY, &maxZ}) v->push_back(0.0f);
-    trigger.push_back(0);
+void PhysicsWorld::RebuildWatch() {
+    for (auto& level : watch_) level.clear();
+    for (const Entry& e : entries_) {
+        if (!e.inGrid) continue;
+        size_t level = 0;
+        for (const GameObject* g = &e.collider->gameObject(); g; g = g->Parent(), ++level) {
+            if (watch_.size() <= level) watch_.emplace_back();
+            watch_[level].push_back(&g->transform());
+        }
+    }
+    for (auto& level : watch_) {
+        std::sort(level.begin(), level.end());
+        level.erase(std::unique(level.begin(), level.end()), level.end());
+    }
+    while (!watch_.empty() && watch_.back().empty()) watch_.pop_back();
+    watchDirty_ = false;
 }
 
-void PhysicsWorld::BoundsColumns::Erase(size_t i) {
-    for (auto* v : {&minX, &minY, &minZ, &maxX, &maxY, &maxZ}) v->erase(v->begin() + std::ptrdiff_t(i));
-    trigger.erase(trigger.begin() + std::ptrdiff_t(i));
+bool PhysicsWorld::StillMayHaveMoved() {
+    if (gridCount_ == 0) return false;
+    if (watchDirty_) RebuildWatch();
+    // Level by level, and no further than the first level with a change: a transform deeper up may
+    // have been destroyed after the one below it was re-parented away (which is a change), and the
+    // lists are rebuilt before they are read again.
+    const uint64_t since = refreshedAt_;
+    for (const auto& level : watch_) {
+        uint64_t newest = 0;
+        for (const Transform* t : level) newest = std::max(newest, t->ChangeStamp());
+        if (newest > since) return true;
+    }
+    return false;
 }
 
 void PhysicsWorld::Refresh() {
     uint64_t now = Transform::GlobalChangeStamp();
     if (now == refreshedAt_ && !dirty_) return;
     bool triggersChanged = false;
-    for (size_t i = 0; i < entries_.size(); ++i) {
+    // Brings entry i up to date; true when its volume was recomputed.
+    auto update = [&](size_t i) {
         Entry& e = entries_[i];
         const Collider& c = *e.collider;
-        if (c.shapeVersion_ == e.shapeVersion && e.transform->WorldChangeStamp() <= e.stamp) continue;
+        if (c.shapeVersion_ == e.shapeVersion && e.transform->WorldChangeStamp() <= e.stamp) return false;
         Recompute(i);
+        if (!e.movedSinceJoin) {
+            e.movedSinceJoin = true;
+            if (!e.inGrid) --freshLoose_;
+        }
         if (e.trigger != c.IsTrigger()) {
             // What it overlapped was met under the other rule: start afresh.
             e.trigger = c.IsTrigger();
-            columns_.trigger[i] = e.trigger;
             triggersChanged = true;
             uint64_t id = e.id;
             std::erase_if(overlaps_, [id](const Pair& p) { return p.first == id || p.second == id; });
+        }
+        return true;
+    };
+    if (dirty_) {
+        // A shape changed somewhere: look at every entry.
+        for (size_t i = 0; i < entries_.size(); ++i)
+            if (update(i) && entries_[i].inGrid) Loosen(i);
+    } else {
+        for (uint32_t i : loose_) update(i);
+        if (StillMayHaveMoved()) {
+            for (size_t i = 0; i < entries_.size(); ++i)
+                if (entries_[i].inGrid && update(i)) Loosen(i);
         }
     }
     if (triggersChanged) RebuildTriggerList();
@@ -108,85 +198,248 @@ void PhysicsWorld::Refresh() {
     dirty_ = false;
 }
 
-namespace {
-
-bool IsUnder(const GameObject& g, const GameObject* root) {
-    for (const GameObject* p = &g; p; p = p->Parent())
-        if (p == root) return true;
-    return false;
+void PhysicsWorld::MaybeBuildGrid() {
+    if (loose_.size() <= looseLimit_) return;
+    if (freshLoose_ <= looseLimit_) {
+        // Loose entries that kept still are counted at most once per trigger check.
+        if (gridCheck_ == checkNumber_) return;
+        gridCheck_ = checkNumber_;
+        size_t still = 0;
+        for (uint32_t i : loose_) {
+            const Entry& e = entries_[i];
+            if (!e.movedSinceJoin || checkNumber_ - e.movedCheck >= kStillChecks) ++still;
+        }
+        if (still < 1 + looseLimit_ / 2) return;
+    }
+    BuildGrid();
 }
 
-}  // namespace
+void PhysicsWorld::BuildGrid() {
+    // Which loose entries join the grid.
+    size_t kept = 0;
+    for (uint32_t i : loose_) {
+        Entry& e = entries_[i];
+        const bool still = !e.movedSinceJoin || checkNumber_ - e.movedCheck >= kStillChecks;
+        if (still && IsFinite(e.volume.bounds.min) && IsFinite(e.volume.bounds.max)) {
+            e.inGrid = true;
+            if (!e.movedSinceJoin) --freshLoose_;
+            ++gridCount_;
+        } else {
+            loose_[kept++] = i;
+        }
+    }
+    loose_.resize(kept);
+    watchDirty_ = true;
+
+    Grid& g = grid_;
+    g.items.clear();
+    g.start.clear();
+    if (gridCount_ == 0) return;
+
+    Vec3 lo(std::numeric_limits<float>::infinity()), hi(-std::numeric_limits<float>::infinity());
+    double extentSum = 0.0;
+    for (const Entry& e : entries_) {
+        if (!e.inGrid) continue;
+        const Aabb& b = e.volume.bounds;
+        lo = glm::min(lo, b.min);
+        hi = glm::max(hi, b.max);
+        Vec3 size = b.max - b.min;
+        extentSum += double(std::max(size.x, std::max(size.y, size.z)));
+    }
+    auto largest = [](const Vec3& v) { return std::max(v.x, std::max(v.y, v.z)); };
+    const float magnitude = std::max(largest(glm::abs(lo)), largest(glm::abs(hi)));
+    const float span = largest(hi - lo);
+    double cell = cellSizeSetting_ > 0.0f ? double(cellSizeSetting_)
+                                          : extentSum / double(gridCount_) * double(kCellPerExtent);
+    // Points and flat boxes: cells from the spread instead; nothing at all: any size does.
+    if (!(cell > 0.0)) cell = double(span) / 64.0;
+    if (!(cell > 0.0)) cell = 1.0;
+    cell = std::max(cell, double(magnitude) * 1e-6);
+    // No more cells than a few per collider, however spread out they are.
+    const double cap = 32.0 * double(gridCount_) + 256.0;
+    double counts[3];
+    float pad = 0.0f;
+    Vec3 origin(0.0f);
+    for (;;) {
+        // Wide enough to cover the rounding of both the shapes' tests and the cell walk.
+        pad = std::max(float(cell) * 1e-3f, magnitude * 1e-5f);
+        double total = 1.0;
+        for (int a = 0; a < 3; ++a) {
+            double first = std::floor((double(lo[a]) - double(pad)) / cell);
+            origin[a] = float(first * cell);
+            counts[a] = std::floor((double(hi[a]) + double(pad) - double(origin[a])) / cell) + 1.0;
+            total *= counts[a];
+        }
+        if (total <= cap) break;
+        cell *= std::max(1.25, std::cbrt(total / cap));
+    }
+    g.cell = float(cell);
+    g.pad = pad;
+    for (int a = 0; a < 3; ++a) {
+        g.dims[a] = int(counts[a]);
+        g.origin[a] = origin[a];
+        g.size[a] = g.cell;
+        // A world about flat along an axis (a track, along the height) gets one layer there, fitted
+        // to it, rather than two layers split where its colliders sit.
+        const float depth = hi[a] - lo[a] + 2.0f * pad;
+        if (g.dims[a] > 1 && depth <= g.cell) {
+            g.dims[a] = 1;
+            g.origin[a] = lo[a] - pad;
+            g.size[a] = depth;
+        }
+        g.inv[a] = 1.0f / g.size[a];
+    }
+    g.box.min = g.origin;
+    g.box.max = g.origin + Vec3(float(g.dims[0]), float(g.dims[1]), float(g.dims[2])) * g.size;
+
+    auto cellRange = [&g](const Aabb& b, int from[3], int to[3]) {
+        for (int a = 0; a < 3; ++a) {
+            float f = std::floor((b.min[a] - g.pad - g.origin[a]) * g.inv[a]);
+            float t = std::floor((b.max[a] + g.pad - g.origin[a]) * g.inv[a]);
+            from[a] = std::clamp(int(std::max(f, -1.0f)), 0, g.dims[a] - 1);
+            to[a] = std::clamp(int(std::min(t, float(g.dims[a]))), 0, g.dims[a] - 1);
+        }
+    };
+    const size_t cells = size_t(g.dims[0]) * size_t(g.dims[1]) * size_t(g.dims[2]);
+    g.start.assign(cells + 1, 0);
+    auto forCells = [&](const Aabb& b, auto&& fn) {
+        int from[3], to[3];
+        cellRange(b, from, to);
+        for (int z = from[2]; z <= to[2]; ++z)
+            for (int y = from[1]; y <= to[1]; ++y)
+                for (int x = from[0]; x <= to[0]; ++x)
+                    fn((size_t(z) * size_t(g.dims[1]) + size_t(y)) * size_t(g.dims[0]) + size_t(x));
+    };
+    for (const Entry& e : entries_)
+        if (e.inGrid) forCells(e.volume.bounds, [&](size_t k) { ++g.start[k + 1]; });
+    for (size_t k = 0; k < cells; ++k) g.start[k + 1] += g.start[k];
+    g.items.assign(g.start[cells], GridItem{{}, kNoEntry, 0});
+    std::vector<uint32_t> fill(g.start.begin(), g.start.end() - 1);
+    // In entry order within each cell.
+    for (size_t i = 0; i < entries_.size(); ++i)
+        if (const Entry& e = entries_[i]; e.inGrid)
+            forCells(e.volume.bounds, [&](size_t k) { g.items[fill[k]++] = {e.volume.bounds, uint32_t(i), e.trigger}; });
+}
+
+struct PhysicsWorld::Cast {
+    Vec3 origin, dir;
+    Vec3 inv;
+    float maxDistance;
+    LayerMask mask;
+    const RaycastOptions* options;
+    uint8_t keepTriggers;
+    float best;
+    uint32_t bestIndex = kNoEntry;
+    RayContact bestContact;
+};
+
+void PhysicsWorld::Consider(Cast& r, uint32_t i, const Aabb& b, bool trigger) const {
+    // The bounds first (the slab test). A NaN (an origin on the face of a slab the ray runs along)
+    // fails every comparison and so leaves the range as it was: such a ray counts as inside that slab.
+    const float ox = r.origin.x, oy = r.origin.y, oz = r.origin.z;
+    float ax = (b.min.x - ox) * r.inv.x, bx = (b.max.x - ox) * r.inv.x;
+    float ay = (b.min.y - oy) * r.inv.y, by = (b.max.y - oy) * r.inv.y;
+    float az = (b.min.z - oz) * r.inv.z, bz = (b.max.z - oz) * r.inv.z;
+    float t0 = 0.0f, t1 = r.maxDistance;
+    t0 = std::max(t0, std::min(ax, bx));
+    t1 = std::min(t1, std::max(ax, bx));
+    t0 = std::max(t0, std::min(ay, by));
+    t1 = std::min(t1, std::max(ay, by));
+    t0 = std::max(t0, std::min(az, bz));
+    t1 = std::min(t1, std::max(az, bz));
+    if (!(t0 <= t1) || (trigger && !r.keepTriggers)) return;
+
+    const Entry& e = entries_[i];
+    const GameObject& g = e.collider->gameObject();
+    if (!r.mask.Contains(g.Layer())) return;
+    if (r.options->ignore && IsUnder(g, r.options->ignore)) return;
+    RayContact c;
+    if (!IntersectRay(r.origin, r.dir, r.best, e.volume, c)) return;
+    // Of equally near colliders the one that joined first wins, whatever order they are met in.
+    if (r.bestIndex != kNoEntry && !(c.distance < r.best || (c.distance == r.best && i < r.bestIndex))) return;
+    r.best = c.distance;
+    r.bestIndex = i;
+    r.bestContact = c;
+}
 
 bool PhysicsWorld::Raycast(const Vec3& origin, const Vec3& dir, float maxDistance, LayerMask mask, RaycastHit& hit,
                            const RaycastOptions& options) {
     if (!(maxDistance >= 0.0f) || entries_.empty()) return false;
     Refresh();
-    const size_t n = entries_.size();
+    MaybeBuildGrid();
 
-    // First pass, over the columns: which bounds the ray passes through within its range (the slab
-    // test). Written without branches so that it runs several entries at a time.
-    const float ox = origin.x, oy = origin.y, oz = origin.z;
-    const float ix = 1.0f / dir.x, iy = 1.0f / dir.y, iz = 1.0f / dir.z;
-    const uint8_t keepTriggers = options.triggers == QueryTriggers::Collide;
-    // Padded to whole 8-byte words, which the second pass skips a word at a time.
-    candidates_.assign((n + 7) & ~size_t(7), 0);
-    const float* minX = columns_.minX.data();
-    const float* minY = columns_.minY.data();
-    const float* minZ = columns_.minZ.data();
-    const float* maxX = columns_.maxX.data();
-    const float* maxY = columns_.maxY.data();
-    const float* maxZ = columns_.maxZ.data();
-    const uint8_t* trigger = columns_.trigger.data();
-    uint8_t* out = candidates_.data();
-    for (size_t i = 0; i < n; ++i) {
-        // A NaN (an origin on the face of a slab the ray runs along) fails every comparison and so
-        // leaves the range as it was: such a ray counts as inside that slab.
-        float ax = (minX[i] - ox) * ix, bx = (maxX[i] - ox) * ix;
-        float ay = (minY[i] - oy) * iy, by = (maxY[i] - oy) * iy;
-        float az = (minZ[i] - oz) * iz, bz = (maxZ[i] - oz) * iz;
-        float t0 = 0.0f, t1 = maxDistance;
-        t0 = std::max(t0, std::min(ax, bx));
-        t1 = std::min(t1, std::max(ax, bx));
-        t0 = std::max(t0, std::min(ay, by));
-        t1 = std::min(t1, std::max(ay, by));
-        t0 = std::max(t0, std::min(az, bz));
-        t1 = std::min(t1, std::max(az, bz));
-        out[i] = uint8_t((t0 <= t1) & ((trigger[i] ^ 1) | keepTriggers));
-    }
+    Cast r;
+    r.origin = origin;
+    r.dir = dir;
+    r.inv = Vec3(1.0f / dir.x, 1.0f / dir.y, 1.0f / dir.z);
+    r.maxDistance = maxDistance;
+    r.mask = mask;
+    r.options = &options;
+    r.keepTriggers = options.triggers == QueryTriggers::Collide;
+    r.best = maxDistance;
 
-    // Second pass: the exact shapes of the candidates, nearest first wins.
-    float best = maxDistance;
-    size_t bestIndex = SIZE_MAX;
-    RayContact bestContact;
-    for (size_t i = 0; i < n; ++i) {
-        if ((i & 7) == 0) {
-            uint64_t word;
-            std::memcpy(&word, out + i, sizeof word);
-            if (word == 0) {
-                i += 7;
-                continue;
-            }
-        }
-        if (!out[i]) continue;
-        const Entry& e = entries_[i];
-        const GameObject& g = e.collider->gameObject();
-        if (!mask.Contains(g.Layer())) continue;
-        if (options.ignore && IsUnder(g, options.ignore)) continue;
-        RayContact c;
-        if (!IntersectRay(origin, dir, best, e.volume, c)) continue;
-        // Strictly nearer only: the earlier collider keeps a tie.
-        if (bestIndex != SIZE_MAX && !(c.distance < best)) continue;
-        best = c.distance;
-        bestIndex = i;
-        bestContact = c;
+    if (!IsFinite(origin)) {
+        // No cell to start from: every entry.
+        for (size_t i = 0; i < entries_.size(); ++i)
+            Consider(r, uint32_t(i), entries_[i].volume.bounds, entries_[i].trigger);
+    } else {
+        for (uint32_t i : loose_) Consider(r, i, entries_[i].volume.bounds, entries_[i].trigger);
+        if (gridCount_ > 0) WalkGrid(r);
     }
-    if (bestIndex == SIZE_MAX) return false;
-    hit.point = origin + dir * bestContact.distance;
-    hit.normal = bestContact.normal;
-    hit.distance = bestContact.distance;
-    hit.collider = entries_[bestIndex].collider;
+    if (r.bestIndex == kNoEntry) return false;
+    hit.point = origin + dir * r.bestContact.distance;
+    hit.normal = r.bestContact.normal;
+    hit.distance = r.bestContact.distance;
+    hit.collider = entries_[r.bestIndex].collider;
     return true;
+}
+
+void PhysicsWorld::WalkGrid(Cast& r) const {
+    const Grid& g = grid_;
+    // Where the ray is within the cells' extent, by the same slab test as the bounds'.
+    float t0 = 0.0f, t1 = r.maxDistance;
+    for (int a = 0; a < 3; ++a) {
+        float p = (g.box.min[a] - r.origin[a]) * r.inv[a], q = (g.box.max[a] - r.origin[a]) * r.inv[a];
+        t0 = std::max(t0, std::min(p, q));
+        t1 = std::min(t1, std::max(p, q));
+    }
+    // An infinite entry is a ray running beside the cells, parallel to their faces.
+    if (!(t0 <= t1) || !(t0 < std::numeric_limits<float>::infinity()) || t0 > r.best + g.pad) return;
+
+    if (++castNumber_ == 0) {
+        std::fill(visited_.begin(), visited_.end(), 0u);
+        castNumber_ = 1;
+    }
+    int cell[3], step[3];
+    float next[3];
+    for (int a = 0; a < 3; ++a) {
+        float p = r.origin[a] + r.dir[a] * t0;
+        float c = std::floor((p - g.origin[a]) * g.inv[a]);
+        cell[a] = std::clamp(int(std::clamp(c, -1.0f, float(g.dims[a]))), 0, g.dims[a] - 1);
+        step[a] = r.dir[a] > 0.0f ? 1 : (r.dir[a] < 0.0f ? -1 : 0);
+        next[a] = step[a] == 0 ? std::numeric_limits<float>::infinity()
+                               : (g.origin[a] + float(cell[a] + (step[a] > 0)) * g.size[a] - r.origin[a]) * r.inv[a];
+    }
+    const size_t rowX = 1, rowY = size_t(g.dims[0]), rowZ = size_t(g.dims[0]) * size_t(g.dims[1]);
+    for (;;) {
+        const size_t k = size_t(cell[0]) * rowX + size_t(cell[1]) * rowY + size_t(cell[2]) * rowZ;
+        for (uint32_t n = g.start[k], end = g.start[k + 1]; n < end; ++n) {
+            const GridItem& item = g.items[n];
+            const uint32_t i = item.index;
+            if (i == kNoEntry || visited_[i] == castNumber_) continue;
+            visited_[i] = castNumber_;
+            Consider(r, i, item.bounds, item.trigger != 0);
+        }
+        // On to the neighbour across the nearest cell face, while that face is within the range and
+        // no farther than the nearest hit so far (within the rounding allowance).
+        int a = next[0] <= next[1] ? (next[0] <= next[2] ? 0 : 2) : (next[1] <= next[2] ? 1 : 2);
+        const float t = next[a];
+        if (!(t <= t1) || t > r.best + g.pad) return;
+        cell[a] += step[a];
+        if (cell[a] < 0 || cell[a] >= g.dims[a]) return;
+        // From the origin each time rather than summed, so that long rays do not drift.
+        next[a] = (g.origin[a] + float(cell[a] + (step[a] > 0)) * g.size[a] - r.origin[a]) * r.inv[a];
+    }
 }
 
 void PhysicsWorld::CheckTriggers() {

@@ -6,6 +6,13 @@
 // it, or its own shape fields changed (Transform change stamps), so queries see every move at once
 // and a still scene costs no recomputation.
 //
+// Ray casts keep the colliders in two sets, found by watching them: the still ones (a track's
+// barriers) sit in a uniform grid of world cells built once, and a ray walks only the cells it
+// crosses, nearest first, stopping past the nearest hit so far; the loose ones (new or moving: the
+// cars) are tested one by one. A still collider that moves or changes shape leaves the grid for the
+// loose set at once; loose colliders that have kept still for a while, or that are many and new, go
+// into the grid at the next rebuild. Which set a collider is in never changes a ray's answer.
+//
 // Triggers, checked once per frame in the advance step after timers, tweens and frame streams (so
 // moves made by Update, tweens and timers of the frame are seen): when a collider starts to overlap
 // a trigger volume, every enabled component of the collider's object gets OnTriggerEnter(trigger),
@@ -42,6 +49,8 @@ public:
     static constexpr int kOrder = 30;
 
     explicit PhysicsWorld(Scene& scene);
+    // The scene's world, made on first use; faster than Scene::System for the calls of every ray.
+    static PhysicsWorld& Of(Scene& scene);
     ~PhysicsWorld() override;
     PhysicsWorld(const PhysicsWorld&) = delete;
     PhysicsWorld& operator=(const PhysicsWorld&) = delete;
@@ -56,6 +65,19 @@ public:
     void CheckTriggers();
 
     size_t ColliderCount() const { return entries_.size(); }
+    // Colliders in the grid of still ones (the rest are tested one by one).
+    size_t GridColliderCount() const { return gridCount_; }
+    // The edge of the grid's cubic cells at its last build (0 before the first). Cells are aligned to
+    // whole multiples of it in world space.
+    float GridCellSize() const { return grid_.cell; }
+
+    // Tuning, for tests and benchmarks. The grid is rebuilt when more than `limit` loose colliders
+    // are new (never moved), or once per trigger check when enough of them have kept still; 0 puts
+    // every new collider in the grid at the next cast. Default 16.
+    void SetLooseColliderLimit(size_t limit) { looseLimit_ = limit; }
+    // A fixed cell edge for the builds from now on; 0 (the default) picks it from the colliders'
+    // sizes at each build.
+    void SetGridCellSize(float size) { cellSizeSetting_ = size > 0.0f ? size : 0.0f; }
     // Pairs overlapping at the last check.
     size_t OverlapCount() const { return overlaps_.size(); }
 
@@ -71,6 +93,8 @@ private:
         uint32_t shapeVersion;
         uint64_t id;          // the collider's InstanceId
         bool trigger;
+        bool inGrid;          // in the grid of still colliders, else in loose_
+        bool movedSinceJoin;  // its volume was recomputed after the one made when it joined
     };
 
     void Add(Collider* c);
@@ -79,23 +103,63 @@ private:
     void Refresh();
     void Recompute(size_t index);
     void RebuildTriggerList();
+    // Moves a grid entry to the loose set.
+    void Loosen(size_t index);
+    // Whether a transform on the way up from a grid entry changed since the last Refresh.
+    bool StillMayHaveMoved();
+    void RebuildWatch();
+    // Puts the loose entries that keep still into the grid when that pays (see SetLooseColliderLimit).
+    void MaybeBuildGrid();
+    void BuildGrid();
+    // Tests one entry against the ray and keeps it when it is the nearest so far.
+    struct Cast;
+    void Consider(Cast& cast, uint32_t index, const Aabb& bounds, bool trigger) const;
+    // The grid's cells along the ray, nearest first, until past the nearest hit.
+    void WalkGrid(Cast& cast) const;
 
     using Pair = std::pair<uint64_t, uint64_t>;  // the two colliders' ids, smaller first
     static Pair MakePair(uint64_t a, uint64_t b) { return a < b ? Pair(a, b) : Pair(b, a); }
 
     Scene& scene_;
+    // The world Of() found last; a world that goes clears it.
+    static inline Scene* s_lastScene = nullptr;
+    static inline PhysicsWorld* s_lastWorld = nullptr;
     std::vector<Entry> entries_;     // in the order the colliders joined
-    // Per entry, what a ray cast's first pass reads, one array per bound so that the pass runs in
-    // vector registers: the bounds' faces, and whether the collider is a trigger.
-    struct BoundsColumns {
-        std::vector<float> minX, minY, minZ, maxX, maxY, maxZ;
-        std::vector<uint8_t> trigger;
-        void Set(size_t i, const Aabb& b, bool isTrigger);
-        void PushBack();
-        void Erase(size_t i);
+
+    // The still colliders: cell (x, y, z) covers [origin + (x, y, z) * size, origin + (x+1, y+1, z+1)
+    // * size); cell k lists entries items[start[k]] .. items[start[k+1]-1], each box in every cell
+    // its bounds, widened by `pad`, reach, with a copy of the bounds so that a walk reads the cell's
+    // items in a row. Entries that left the grid read kNoEntry.
+    struct GridItem {
+        Aabb bounds;
+        uint32_t index;
+        uint32_t trigger;
     };
-    BoundsColumns columns_;
-    std::vector<uint8_t> candidates_;  // scratch of the first pass
+    struct Grid {
+        Vec3 origin{0.0f};
+        float cell = 0.0f;
+        Vec3 size{0.0f};  // per axis: `cell`, or the whole depth of a single layer
+        Vec3 inv{0.0f};
+        float pad = 0.0f;
+        int dims[3] = {0, 0, 0};
+        Aabb box;  // the cells' whole extent
+        std::vector<uint32_t> start;
+        std::vector<GridItem> items;
+    };
+    Grid grid_;
+    size_t gridCount_ = 0;
+    std::vector<uint32_t> loose_;      // indices into entries_ of the entries not in the grid
+    size_t freshLoose_ = 0;            // loose entries that never moved since they joined
+    size_t looseLimit_ = 16;
+    float cellSizeSetting_ = 0.0f;
+    uint64_t gridCheck_ = 0;           // the trigger check at which the grid was last considered
+    // Per level up from the grid entries (their own transforms first, then parents, ...), the distinct
+    // transforms whose change stamps tell whether a still collider moved.
+    std::vector<std::vector<const Transform*>> watch_;
+    bool watchDirty_ = true;
+    // Per entry, the cast that last tested it, so that a box in several cells is tested once.
+    mutable std::vector<uint32_t> visited_;
+    mutable uint32_t castNumber_ = 0;
     std::vector<int> triggers_;      // indices into entries_ of the triggers, in entry order
     uint64_t refreshedAt_ = 0;       // Transform::GlobalChangeStamp() at the last Refresh
     bool dirty_ = true;              // a collider joined or changed shape since the last Refresh
