@@ -344,7 +344,7 @@ int Run(const Options& options, std::ostream& out, std::ostream& err) {
     // stdout in the demonstration.
     const bool consoleWas = engine::Log::ConsoleEnabled();
     engine::Log::SetConsoleEnabled(false);
-    const bool demo = !options.headless;
+    const bool demo = options.demo && !options.headless;
     int sink = engine::Log::AddSink([&](const engine::LogLine& line) {
         const std::string text = OneLine(line);
         if (logFile) {

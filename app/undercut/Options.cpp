@@ -33,7 +33,15 @@ std::string Usage() {
            "  --seconds S        game seconds to run after the script\n"
            "  --frame-time T     seconds per frame (default 1/60)\n"
            "  --log FILE         write the error and information log there, one line each\n"
+           "  --demo             without a window: run a short demonstration and print what happens\n"
+           "  --testbed drive    the drive testbed in the window: cars in their racing state\n"
+           "  --track NAME       the testbed's track (default: the first)\n"
+           "  --cars N           the testbed's cars (default 10)\n"
+           "  --width W          the window's width (default 1280)\n"
+           "  --height H         the window's height (default 720)\n"
+           "  --shot FILE        write the window's frame after --frames frames (default 120), then quit\n"
            "  --help             show this\n"
+           "Without --headless the game opens its window; the mouse stands in for touch.\n"
            "Script steps: {\"wait\": S}, {\"key\": \"m\"}, {\"tap\": \"TEXT OR OBJECT PATH\"},\n"
            "  {\"tap_at\": [X, Y]}, {\"until\": \"CONDITION\", \"timeout\": S}, {\"dump_ui\": \"FILE\"},\n"
            "  {\"screenshot\": \"FILE\"}. Conditions: \"text:T\" (a visible widget's text contains T),\n"
@@ -103,6 +111,32 @@ bool ParseOptions(const std::vector<std::string>& args, Options& out, std::strin
         } else if (a == "--log") {
             if (!value(v)) return false;
             out.logPath = v;
+        } else if (a == "--demo") {
+            out.demo = true;
+        } else if (a == "--testbed") {
+            if (!value(v)) return false;
+            if (v != "drive") {
+                error = "--testbed: \"" + v + "\" is not a testbed (there is: drive)";
+                return false;
+            }
+            out.testbed = v;
+        } else if (a == "--track") {
+            if (!value(v)) return false;
+            out.track = v;
+        } else if (a == "--cars" || a == "--width" || a == "--height") {
+            if (!value(v)) return false;
+            int n = 0;
+            auto [end, ec] = std::from_chars(v.data(), v.data() + v.size(), n);
+            const int low = a == "--cars" ? 1 : 64, high = a == "--cars" ? 20 : 8192;
+            if (ec != std::errc() || end != v.data() + v.size() || n < low || n > high) {
+                error = a + ": \"" + v + "\" is not a whole number from " + std::to_string(low) + " to " +
+                        std::to_string(high);
+                return false;
+            }
+            (a == "--cars" ? out.cars : a == "--width" ? out.width : out.height) = n;
+        } else if (a == "--shot") {
+            if (!value(v)) return false;
+            out.shot = v;
         } else {
             error = "unknown option \"" + a + "\"";
             return false;

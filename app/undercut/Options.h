@@ -18,6 +18,14 @@ struct Options {
     std::optional<double> seconds;   // --seconds: game seconds to run after the script
     float frameTime = 1.0f / 60.0f;  // --frame-time
     std::string logPath;             // --log
+
+    // The window (without --headless).
+    bool demo = false;               // --demo: the old printing demonstration, no window
+    std::string testbed;             // --testbed drive: the drive testbed instead of the game
+    std::string track;               // --track NAME: the testbed's track
+    int cars = 10;                   // --cars N: the testbed's cars
+    int width = 1280, height = 720;  // --width, --height: the window's size
+    std::string shot;                // --shot FILE: write the frame after --frames (default 120), then quit
 };
 
 // Parses the arguments after the program name. On a fault returns false with `error` naming the

@@ -1,11 +1,12 @@
-// undercut: the game. For now it runs headless: with --headless as the automation harness, without it
-// as a demonstration that prints what happens.
+// undercut: the game. In its window by default (the mouse stands in for touch); with --headless as
+// the automation harness; with --demo as a windowless demonstration that prints what happens.
 #include <iostream>
 #include <string>
 #include <vector>
 
 #include "app/undercut/Harness.h"
 #include "app/undercut/Options.h"
+#include "app/undercut/Windowed.h"
 
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
@@ -15,5 +16,9 @@ int main(int argc, char** argv) {
         std::cerr << "undercut: " << error << "\n" << undercut::Usage();
         return 2;
     }
-    return undercut::Run(options, std::cout, std::cerr);
+    if (options.help || options.headless || options.demo) {
+        undercut::InstallHeadlessScreenshots();
+        return undercut::Run(options, std::cout, std::cerr);
+    }
+    return undercut::RunWindowed(options);
 }
