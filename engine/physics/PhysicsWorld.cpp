@@ -68,6 +68,7 @@ void PhysicsWorld::Add(Collider* c) {
     Recompute(entries_.size() - 1);
     loose_.push_back(uint32_t(entries_.size() - 1));
     ++freshLoose_;
+    looseDirty_ = true;
     if (e.trigger) triggers_.push_back(int(entries_.size()) - 1);
 }
 
@@ -84,6 +85,7 @@ void PhysicsWorld::Remove(Collider* c) {
     // The entries after it move down by one.
     const uint32_t gone = uint32_t(index);
     std::erase(loose_, gone);
+    looseDirty_ = true;
     for (uint32_t& i : loose_)
         if (i > gone) --i;
     for (GridItem& item : grid_.items) {
@@ -122,6 +124,7 @@ void PhysicsWorld::Loosen(size_t index) {
     for (GridItem& item : grid_.items)
         if (item.index == i) item.index = kNoEntry;
     loose_.push_back(i);
+    looseDirty_ = true;
     --gridCount_;
     watchDirty_ = true;
 }
@@ -169,6 +172,7 @@ void PhysicsWorld::Refresh() {
         const Collider& c = *e.collider;
         if (c.shapeVersion_ == e.shapeVersion && e.transform->WorldChangeStamp() <= e.stamp) return false;
         Recompute(i);
+        looseDirty_ = true;
         if (!e.movedSinceJoin) {
             e.movedSinceJoin = true;
             if (!e.inGrid) --freshLoose_;
@@ -229,6 +233,7 @@ void PhysicsWorld::BuildGrid() {
         }
     }
     loose_.resize(kept);
+    looseDirty_ = true;
     watchDirty_ = true;
 
     Grid& g = grid_;
@@ -277,25 +282,24 @@ void PhysicsWorld::BuildGrid() {
     g.pad = pad;
     for (int a = 0; a < 3; ++a) {
         g.dims[a] = int(counts[a]);
-        g.origin[a] = origin[a];
+        g.lo[a] = origin[a];
         g.size[a] = g.cell;
         // A world about flat along an axis (a track, along the height) gets one layer there, fitted
         // to it, rather than two layers split where its colliders sit.
         const float depth = hi[a] - lo[a] + 2.0f * pad;
         if (g.dims[a] > 1 && depth <= g.cell) {
             g.dims[a] = 1;
-            g.origin[a] = lo[a] - pad;
+            g.lo[a] = lo[a] - pad;
             g.size[a] = depth;
         }
         g.inv[a] = 1.0f / g.size[a];
+        g.hi[a] = g.lo[a] + float(g.dims[a]) * g.size[a];
     }
-    g.box.min = g.origin;
-    g.box.max = g.origin + Vec3(float(g.dims[0]), float(g.dims[1]), float(g.dims[2])) * g.size;
 
     auto cellRange = [&g](const Aabb& b, int from[3], int to[3]) {
         for (int a = 0; a < 3; ++a) {
-            float f = std::floor((b.min[a] - g.pad - g.origin[a]) * g.inv[a]);
-            float t = std::floor((b.max[a] + g.pad - g.origin[a]) * g.inv[a]);
+            float f = std::floor((b.min[a] - g.pad - g.lo[a]) * g.inv[a]);
+            float t = std::floor((b.max[a] + g.pad - g.lo[a]) * g.inv[a]);
             from[a] = std::clamp(int(std::max(f, -1.0f)), 0, g.dims[a] - 1);
             to[a] = std::clamp(int(std::min(t, float(g.dims[a]))), 0, g.dims[a] - 1);
         }
@@ -327,28 +331,44 @@ struct PhysicsWorld::Cast {
     float maxDistance;
     LayerMask mask;
     const RaycastOptions* options;
-    uint8_t keepTriggers;
+    uint8_t keepTriggers;  // 1 when triggers are hit
     float best;
     uint32_t bestIndex = kNoEntry;
     RayContact bestContact;
 };
 
-void PhysicsWorld::Consider(Cast& r, uint32_t i, const Aabb& b, bool trigger) const {
-    // The bounds first (the slab test). A NaN (an origin on the face of a slab the ray runs along)
-    // fails every comparison and so leaves the range as it was: such a ray counts as inside that slab.
-    const float ox = r.origin.x, oy = r.origin.y, oz = r.origin.z;
-    float ax = (b.min.x - ox) * r.inv.x, bx = (b.max.x - ox) * r.inv.x;
-    float ay = (b.min.y - oy) * r.inv.y, by = (b.max.y - oy) * r.inv.y;
-    float az = (b.min.z - oz) * r.inv.z, bz = (b.max.z - oz) * r.inv.z;
-    float t0 = 0.0f, t1 = r.maxDistance;
+namespace {
+
+// The slab test of a ray against bounds within [0, maxDistance]. A NaN (an origin on the face of a
+// slab the ray runs along) fails every comparison and so leaves the range as it was: such a ray
+// counts as inside that slab. Written without branches, so that a loop of it runs several bounds at
+// a time.
+inline bool CrossesBounds(float ox, float oy, float oz, float ix, float iy, float iz, float maxDistance, float minX,
+                          float minY, float minZ, float maxX, float maxY, float maxZ) {
+    float ax = (minX - ox) * ix, bx = (maxX - ox) * ix;
+    float ay = (minY - oy) * iy, by = (maxY - oy) * iy;
+    float az = (minZ - oz) * iz, bz = (maxZ - oz) * iz;
+    float t0 = 0.0f, t1 = maxDistance;
     t0 = std::max(t0, std::min(ax, bx));
     t1 = std::min(t1, std::max(ax, bx));
     t0 = std::max(t0, std::min(ay, by));
     t1 = std::min(t1, std::max(ay, by));
     t0 = std::max(t0, std::min(az, bz));
     t1 = std::min(t1, std::max(az, bz));
-    if (!(t0 <= t1) || (trigger && !r.keepTriggers)) return;
+    return t0 <= t1;
+}
 
+}  // namespace
+
+void PhysicsWorld::Consider(Cast& r, uint32_t i, const Aabb& b, bool trigger) const {
+    if (trigger && !r.keepTriggers) return;
+    if (!CrossesBounds(r.origin.x, r.origin.y, r.origin.z, r.inv.x, r.inv.y, r.inv.z, r.maxDistance, b.min.x, b.min.y,
+                       b.min.z, b.max.x, b.max.y, b.max.z))
+        return;
+    ConsiderShape(r, i);
+}
+
+void PhysicsWorld::ConsiderShape(Cast& r, uint32_t i) const {
     const Entry& e = entries_[i];
     const GameObject& g = e.collider->gameObject();
     if (!r.mask.Contains(g.Layer())) return;
@@ -360,6 +380,51 @@ void PhysicsWorld::Consider(Cast& r, uint32_t i, const Aabb& b, bool trigger) co
     r.best = c.distance;
     r.bestIndex = i;
     r.bestContact = c;
+}
+
+void PhysicsWorld::LooseColumns::Rebuild(const std::vector<uint32_t>& loose, const std::vector<Entry>& entries) {
+    const size_t n = loose.size();
+    for (auto* v : {&minX, &minY, &minZ, &maxX, &maxY, &maxZ}) v->resize(n);
+    trigger.resize(n);
+    crossed.resize(n);
+    for (size_t k = 0; k < n; ++k) {
+        const Entry& e = entries[loose[k]];
+        const Aabb& b = e.volume.bounds;
+        minX[k] = b.min.x;
+        minY[k] = b.min.y;
+        minZ[k] = b.min.z;
+        maxX[k] = b.max.x;
+        maxY[k] = b.max.y;
+        maxZ[k] = b.max.z;
+        trigger[k] = e.trigger;
+    }
+}
+
+void PhysicsWorld::CastLoose(Cast& r) {
+    if (looseDirty_) {
+        looseColumns_.Rebuild(loose_, entries_);
+        looseDirty_ = false;
+    }
+    LooseColumns& c = looseColumns_;
+    const size_t n = loose_.size();
+    const float ox = r.origin.x, oy = r.origin.y, oz = r.origin.z;
+    const float ix = r.inv.x, iy = r.inv.y, iz = r.inv.z;
+    const float maxDistance = r.maxDistance;
+    const uint8_t keepTriggers = r.keepTriggers;
+    const float* minX = c.minX.data();
+    const float* minY = c.minY.data();
+    const float* minZ = c.minZ.data();
+    const float* maxX = c.maxX.data();
+    const float* maxY = c.maxY.data();
+    const float* maxZ = c.maxZ.data();
+    const uint8_t* trigger = c.trigger.data();
+    uint8_t* out = c.crossed.data();
+    for (size_t k = 0; k < n; ++k)
+        out[k] = uint8_t(CrossesBounds(ox, oy, oz, ix, iy, iz, maxDistance, minX[k], minY[k], minZ[k], maxX[k], maxY[k],
+                                       maxZ[k]) &
+                         ((trigger[k] ^ 1) | keepTriggers));
+    for (size_t k = 0; k < n; ++k)
+        if (out[k]) ConsiderShape(r, loose_[k]);
 }
 
 bool PhysicsWorld::Raycast(const Vec3& origin, const Vec3& dir, float maxDistance, LayerMask mask, RaycastHit& hit,
@@ -383,7 +448,7 @@ bool PhysicsWorld::Raycast(const Vec3& origin, const Vec3& dir, float maxDistanc
         for (size_t i = 0; i < entries_.size(); ++i)
             Consider(r, uint32_t(i), entries_[i].volume.bounds, entries_[i].trigger);
     } else {
-        for (uint32_t i : loose_) Consider(r, i, entries_[i].volume.bounds, entries_[i].trigger);
+        CastLoose(r);
         if (gridCount_ > 0) WalkGrid(r);
     }
     if (r.bestIndex == kNoEntry) return false;
@@ -396,10 +461,13 @@ bool PhysicsWorld::Raycast(const Vec3& origin, const Vec3& dir, float maxDistanc
 
 void PhysicsWorld::WalkGrid(Cast& r) const {
     const Grid& g = grid_;
+    const float o[3] = {r.origin.x, r.origin.y, r.origin.z};
+    const float d[3] = {r.dir.x, r.dir.y, r.dir.z};
+    const float inv[3] = {r.inv.x, r.inv.y, r.inv.z};
     // Where the ray is within the cells' extent, by the same slab test as the bounds'.
     float t0 = 0.0f, t1 = r.maxDistance;
     for (int a = 0; a < 3; ++a) {
-        float p = (g.box.min[a] - r.origin[a]) * r.inv[a], q = (g.box.max[a] - r.origin[a]) * r.inv[a];
+        float p = (g.lo[a] - o[a]) * inv[a], q = (g.hi[a] - o[a]) * inv[a];
         t0 = std::max(t0, std::min(p, q));
         t1 = std::min(t1, std::max(p, q));
     }
@@ -413,16 +481,16 @@ void PhysicsWorld::WalkGrid(Cast& r) const {
     int cell[3], step[3];
     float next[3];
     for (int a = 0; a < 3; ++a) {
-        float p = r.origin[a] + r.dir[a] * t0;
-        float c = std::floor((p - g.origin[a]) * g.inv[a]);
+        float c = std::floor((o[a] + d[a] * t0 - g.lo[a]) * g.inv[a]);
         cell[a] = std::clamp(int(std::clamp(c, -1.0f, float(g.dims[a]))), 0, g.dims[a] - 1);
-        step[a] = r.dir[a] > 0.0f ? 1 : (r.dir[a] < 0.0f ? -1 : 0);
+        step[a] = d[a] > 0.0f ? 1 : (d[a] < 0.0f ? -1 : 0);
         next[a] = step[a] == 0 ? std::numeric_limits<float>::infinity()
-                               : (g.origin[a] + float(cell[a] + (step[a] > 0)) * g.size[a] - r.origin[a]) * r.inv[a];
+                               : (g.lo[a] + float(cell[a] + (step[a] > 0)) * g.size[a] - o[a]) * inv[a];
     }
-    const size_t rowX = 1, rowY = size_t(g.dims[0]), rowZ = size_t(g.dims[0]) * size_t(g.dims[1]);
+    const size_t rows[3] = {1, size_t(g.dims[0]), size_t(g.dims[0]) * size_t(g.dims[1])};
+    size_t k = size_t(cell[0]) * rows[0] + size_t(cell[1]) * rows[1] + size_t(cell[2]) * rows[2];
+    const float stop = std::min(t1, r.best + g.pad);
     for (;;) {
-        const size_t k = size_t(cell[0]) * rowX + size_t(cell[1]) * rowY + size_t(cell[2]) * rowZ;
         for (uint32_t n = g.start[k], end = g.start[k + 1]; n < end; ++n) {
             const GridItem& item = g.items[n];
             const uint32_t i = item.index;
@@ -434,11 +502,12 @@ void PhysicsWorld::WalkGrid(Cast& r) const {
         // no farther than the nearest hit so far (within the rounding allowance).
         int a = next[0] <= next[1] ? (next[0] <= next[2] ? 0 : 2) : (next[1] <= next[2] ? 1 : 2);
         const float t = next[a];
-        if (!(t <= t1) || t > r.best + g.pad) return;
+        if (!(t <= stop) || t > r.best + g.pad) return;
         cell[a] += step[a];
         if (cell[a] < 0 || cell[a] >= g.dims[a]) return;
+        k = step[a] > 0 ? k + rows[a] : k - rows[a];
         // From the origin each time rather than summed, so that long rays do not drift.
-        next[a] = (g.origin[a] + float(cell[a] + (step[a] > 0)) * g.size[a] - r.origin[a]) * r.inv[a];
+        next[a] = (g.lo[a] + float(cell[a] + (step[a] > 0)) * g.size[a] - o[a]) * inv[a];
     }
 }
 

@@ -114,6 +114,10 @@ private:
     // Tests one entry against the ray and keeps it when it is the nearest so far.
     struct Cast;
     void Consider(Cast& cast, uint32_t index, const Aabb& bounds, bool trigger) const;
+    // The same past the bounds: mask, ignored objects and the exact shape.
+    void ConsiderShape(Cast& cast, uint32_t index) const;
+    // The loose entries, their bounds all tested in one pass first.
+    void CastLoose(Cast& cast);
     // The grid's cells along the ray, nearest first, until past the nearest hit.
     void WalkGrid(Cast& cast) const;
 
@@ -126,8 +130,8 @@ private:
     static inline PhysicsWorld* s_lastWorld = nullptr;
     std::vector<Entry> entries_;     // in the order the colliders joined
 
-    // The still colliders: cell (x, y, z) covers [origin + (x, y, z) * size, origin + (x+1, y+1, z+1)
-    // * size); cell k lists entries items[start[k]] .. items[start[k+1]-1], each box in every cell
+    // The still colliders: cell (x, y, z) covers [lo + (x, y, z) * size, lo + (x+1, y+1, z+1) * size);
+    // cell k lists entries items[start[k]] .. items[start[k+1]-1], each box in every cell
     // its bounds, widened by `pad`, reach, with a copy of the bounds so that a walk reads the cell's
     // items in a row. Entries that left the grid read kNoEntry.
     struct GridItem {
@@ -136,19 +140,30 @@ private:
         uint32_t trigger;
     };
     struct Grid {
-        Vec3 origin{0.0f};
         float cell = 0.0f;
-        Vec3 size{0.0f};  // per axis: `cell`, or the whole depth of a single layer
-        Vec3 inv{0.0f};
         float pad = 0.0f;
+        // Per axis: where the cells start and end, and a cell's depth (`cell`, or the whole depth of
+        // a single layer).
+        float lo[3] = {0, 0, 0};
+        float hi[3] = {0, 0, 0};
+        float size[3] = {0, 0, 0};
+        float inv[3] = {0, 0, 0};
         int dims[3] = {0, 0, 0};
-        Aabb box;  // the cells' whole extent
         std::vector<uint32_t> start;
         std::vector<GridItem> items;
     };
     Grid grid_;
     size_t gridCount_ = 0;
     std::vector<uint32_t> loose_;      // indices into entries_ of the entries not in the grid
+    // The loose entries' bounds, one array per face so that their test runs in vector registers.
+    struct LooseColumns {
+        std::vector<float> minX, minY, minZ, maxX, maxY, maxZ;
+        std::vector<uint8_t> trigger;
+        std::vector<uint8_t> crossed;  // scratch of a cast: whose bounds the ray crosses
+        void Rebuild(const std::vector<uint32_t>& loose, const std::vector<Entry>& entries);
+    };
+    LooseColumns looseColumns_;
+    bool looseDirty_ = true;           // loose_ or a loose entry's volume changed since the rebuild
     size_t freshLoose_ = 0;            // loose entries that never moved since they joined
     size_t looseLimit_ = 16;
     float cellSizeSetting_ = 0.0f;
