@@ -63,6 +63,7 @@ Spline::Spline(const Spline& o)
       pieces_(o.pieces_),
       sizes_(o.sizes_),
       cumulative_(o.cumulative_),
+      measured_(o.measured_),
       reach_(o.reach_),
       tree_(o.tree_) {}
 
@@ -76,6 +77,7 @@ Spline& Spline::operator=(const Spline& o) {
         pieces_ = o.pieces_;
         sizes_ = o.sizes_;
         cumulative_ = o.cumulative_;
+        measured_ = o.measured_;
         reach_ = o.reach_;
         tree_ = o.tree_;
     }
@@ -148,6 +150,7 @@ void Spline::Rebuild() {
     pieces_.clear();
     sizes_.clear();
     cumulative_.clear();
+    measured_ = false;
     reach_.clear();
     tree_.Clear();
     if (n == 0) return;
@@ -185,36 +188,28 @@ void Spline::Rebuild() {
         }
     }
 
-    // Stretches. Every piece is cut at the same parameters, so the cuts and the quadrature's nodes are
-    // laid out once. Each piece is then measured in loops over arrays whose steps do not wait on each
-    // other, with the square roots taken in one batch, and its stretches are read off: their chords
-    // and strays for the tree, their single-minimum reach and their lengths. The values are the ones
-    // Cubic's own Position, Velocity, Acceleration and ArcLength give, to the bit.
-    const size_t rate = size_t(sampleRate_), cuts = rate + 1, nodes = rate * Cubic::kArcNodes;
+    // Stretches. Every piece is cut at the same parameters, so the cuts are laid out once. Each piece
+    // is then measured in loops over arrays whose steps do not wait on each other, with the square
+    // roots taken in one batch, and its stretches are read off: their chords and strays for the tree
+    // and their single-minimum reach. The values are the ones Cubic's own Position, Velocity and
+    // Acceleration give, to the bit. The lengths wait for the first distance query (Lengths).
+    const size_t rate = size_t(sampleRate_), cuts = rate + 1;
     const size_t stretches = pieces_.size() * rate;
     reach_.resize(stretches);
-    cumulative_.resize(stretches + 1);
-    cumulative_[0] = 0.0;
     tree_.Reset(int(stretches));
-    std::vector<double> scratch(6 * cuts + 2 * nodes + 3 * rate);
+    std::vector<double> scratch(6 * cuts + 2 * rate);
     double* const u = scratch.data();     // the cuts
     double* const px = u + cuts;          // the piece's positions there,
     double* const py = px + cuts;
     double* const pz = py + cuts;
-    double* const speed = pz + cuts;      // then its |p'| there, its |p''| there,
+    double* const speed = pz + cuts;      // then its |p'| and its |p''| there
     double* const bend = speed + cuts;
-    double* const root = bend + cuts;     // and its speed at every node of every stretch:
-    double* const nodeU = root + nodes;   // node g of stretch s at [g * rate + s]
-    double* const half = nodeU + nodes;   // half of each stretch's width
-    double* const strayUnit = half + rate;  // h^2 / 8 for the stretch's width h
+    double* const strayUnit = bend + cuts;   // h^2 / 8 for the stretch's width h
     double* const stray = strayUnit + rate;  // how far the stretch strays from its chord
     for (size_t i = 0; i < cuts; ++i) u[i] = i == rate ? 1.0 : double(i) * (1.0 / double(rate));
     for (size_t s = 0; s < rate; ++s) {
         const double h = u[s + 1] - u[s];
         strayUnit[s] = h * h / 8.0;
-        half[s] = 0.5 * (u[s + 1] - u[s]);
-        const double mid = 0.5 * (u[s] + u[s + 1]);
-        for (int g = 0; g < Cubic::kArcNodes; ++g) nodeU[size_t(g) * rate + s] = mid + half[s] * Cubic::ArcNode(g);
     }
     for (size_t piece = 0; piece < pieces_.size(); ++piece) {
         const Cubic& c = pieces_[piece];
@@ -232,10 +227,7 @@ void Spline::Rebuild() {
             speed[i] = vx * vx + vy * vy + vz * vz;
             bend[i] = ax * ax + ay * ay + az * az;
         }
-        const Cubic::SpeedSq q = c.SquaredSpeed();
-        // Rounding can take the expanded square a hair below 0 where the curve stands still.
-        for (size_t n = 0; n < nodes; ++n) root[n] = std::max(q.At(nodeU[n]), 0.0);
-        SqrtInPlace(speed, 2 * cuts + nodes);
+        SqrtInPlace(speed, 2 * cuts);
         const size_t first = piece * rate;
         float* const pieceReach = &reach_[first];
         for (size_t s = 0; s < rate; ++s) {
@@ -245,17 +237,46 @@ void Spline::Rebuild() {
             stray[s] = strayUnit[s] * most;
             pieceReach[s] = FloatBelow(Cubic::UnimodalReach(u[s + 1] - u[s], speed[s], speed[s + 1], most));
         }
-        for (size_t s = 0; s < rate; ++s) {
-            double sum = 0.0;
-            for (int g = 0; g < Cubic::kArcNodes; ++g) sum += Cubic::ArcWeight(g) * root[size_t(g) * rate + s];
-            cumulative_[first + s + 1] = cumulative_[first + s] + sum * half[s];
-        }
         // The stretches' ends (the next piece's start is this one's end, set again by that piece) and
         // the strays.
         tree_.SetPoints(int(first), int(cuts), px, py, pz);
         tree_.SetRadii(int(first), int(rate), stray, reach);
     }
     tree_.Build();
+}
+
+void Spline::MeasureLengths() const {
+    measured_ = true;
+    cumulative_.clear();
+    if (pieces_.empty()) return;
+    // Every stretch at once per piece, as Rebuild measures its cuts: the quadrature's nodes are the
+    // same on every piece, their squared speeds are quartics in u, and the roots are taken in one
+    // batch. Each length is the one Cubic::ArcLength gives for the stretch, to the bit.
+    const size_t rate = size_t(sampleRate_), nodes = rate * Cubic::kArcNodes;
+    cumulative_.resize(pieces_.size() * rate + 1);
+    cumulative_[0] = 0.0;
+    std::vector<double> scratch(2 * nodes + rate);
+    double* const root = scratch.data();  // the speed at node g of stretch s, at [g * rate + s]
+    double* const nodeU = root + nodes;   // where that node is
+    double* const half = nodeU + nodes;   // half of each stretch's width
+    for (size_t s = 0; s < rate; ++s) {
+        const double u0 = double(s) * (1.0 / double(rate)), u1 = s + 1 == rate ? 1.0 : double(s + 1) * (1.0 / double(rate));
+        half[s] = 0.5 * (u1 - u0);
+        const double mid = 0.5 * (u0 + u1);
+        for (int g = 0; g < Cubic::kArcNodes; ++g) nodeU[size_t(g) * rate + s] = mid + half[s] * Cubic::ArcNode(g);
+    }
+    for (size_t piece = 0; piece < pieces_.size(); ++piece) {
+        const Cubic::SpeedSq q = pieces_[piece].SquaredSpeed();
+        // Rounding can take the expanded square a hair below 0 where the curve stands still.
+        for (size_t n = 0; n < nodes; ++n) root[n] = std::max(q.At(nodeU[n]), 0.0);
+        SqrtInPlace(root, nodes);
+        const size_t first = piece * rate;
+        for (size_t s = 0; s < rate; ++s) {
+            double sum = 0.0;
+            for (int g = 0; g < Cubic::kArcNodes; ++g) sum += Cubic::ArcWeight(g) * root[size_t(g) * rate + s];
+            cumulative_[first + s + 1] = cumulative_[first + s] + sum * half[s];
+        }
+    }
 }
 
 double Spline::NormalizePercent(double percent) const {
@@ -389,7 +410,7 @@ double Spline::DistanceAtPercent(double percent) const {
     const int piece = k / rate;
     const double u0 = double(k % rate) / double(rate);
     const double u = std::max(u0, std::min(1.0, g - piece));
-    return cumulative_[size_t(k)] + (u > u0 ? pieces_[size_t(piece)].ArcLength(u0, u) : 0.0);
+    return Lengths()[size_t(k)] + (u > u0 ? pieces_[size_t(piece)].ArcLength(u0, u) : 0.0);
 }
 
 double Spline::PercentAtDistance(double distance) const {
@@ -408,14 +429,15 @@ double Spline::PercentAtDistance(double distance) const {
     const int rate = sampleRate_;
     const int leaves = count * rate;
     // The stretch whose span of distance holds `distance`.
-    auto it = std::upper_bound(cumulative_.begin(), cumulative_.end(), distance);
-    const int k = std::clamp(int(it - cumulative_.begin()) - 1, 0, leaves - 1);
+    const std::vector<double>& cumulative = Lengths();
+    auto it = std::upper_bound(cumulative.begin(), cumulative.end(), distance);
+    const int k = std::clamp(int(it - cumulative.begin()) - 1, 0, leaves - 1);
     const int piece = k / rate;
     const int j = k % rate;
     const Cubic& c = pieces_[size_t(piece)];
     const double u0 = double(j) / double(rate), u1 = j + 1 == rate ? 1.0 : double(j + 1) / double(rate);
-    const double target = distance - cumulative_[size_t(k)];
-    const double span = cumulative_[size_t(k) + 1] - cumulative_[size_t(k)];
+    const double target = distance - cumulative[size_t(k)];
+    const double span = cumulative[size_t(k) + 1] - cumulative[size_t(k)];
     double u;
     if (span <= 0.0 || target <= 0.0) {
         u = u0;

@@ -114,7 +114,7 @@ public:
     // Length of the curve over `from` .. `to` in world units, with ranges read as for Project.
     float CalculateLength(double from = 0.0, double to = 1.0) const;
     // The whole length, in double precision.
-    double Length() const { return cumulative_.empty() ? 0.0 : cumulative_.back(); }
+    double Length() const { return Lengths().empty() ? 0.0 : Lengths().back(); }
     // Distance along the curve from percent 0.
     double DistanceAtPercent(double percent) const;
     // The percent at `distance` from percent 0: wrapped round a closed spline, clamped on an open one.
@@ -133,6 +133,15 @@ public:
 
 private:
     void Rebuild();
+    // The length table, measured on the first distance query after the shape was set: a race sets up
+    // twenty lines at once, and its cars ask for distances along the few they drive. Measuring writes
+    // to the spline, so a spline is not for two threads at once until it has answered one distance
+    // query (the game queries on its main thread only).
+    const std::vector<double>& Lengths() const {
+        if (!measured_) MeasureLengths();
+        return cumulative_;
+    }
+    void MeasureLengths() const;
     DVec3 Control(int i) const;  // with the wrap or the mirrored end points
     double ControlSize(int i) const;
     // Piece and parameter of a (normalised) percent.
@@ -148,7 +157,9 @@ private:
     std::vector<SplinePoint> points_;
     std::vector<Cubic> pieces_;
     std::vector<Cubic1> sizes_;       // per piece, or a single one that every piece shares
-    std::vector<double> cumulative_;  // length from percent 0 to the start of every stretch, and the total
+    // Length from percent 0 to the start of every stretch, and the total; valid once measured_.
+    mutable std::vector<double> cumulative_;
+    mutable bool measured_ = false;
     std::vector<float> reach_;        // per stretch: how near a query is solved directly (Cubic::Nearest),
                                       // rounded down
     SplineTree tree_;
