@@ -1,23 +1,31 @@
 #pragma once
-// GameView: the top layer of the interface. For now it owns only the full-screen cover that hides the
-// switch between the garage and a race; the money counter and the coin burst join it later.
-// One per scene, reached as GameView::Instance().
+// GameView: the top layer of the interface. It shows the player's money, plays the coin burst that
+// carries a prize into that counter (crediting the money on the way), and owns the full-screen cover
+// that hides the switch between the garage and a race. One per scene, reached as GameView::Instance().
 
 #include "engine/core/Component.h"
+#include "engine/core/Math.h"
 #include "engine/core/Object.h"
+#include "engine/core/Scene.h"
+#include "engine/reactive/Subscription.h"
 #include "engine/tween/Tween.h"
 #include "game/Vorlo/Utility/GenericSingleton.h"
 
 namespace engine::ui {
 class Image;
-}
+class Text;
+}  // namespace engine::ui
 
 class GameView : public Vorlo::Utility::GenericSingleton<GameView> {
 public:
     // --- Authored.
+    // The money counter; shows the money followed by " <sprite=0>" (the coin).
+    engine::Ptr<engine::ui::Text> _money;
     // The full-screen cover. It should not take taps (raycast target off): a cover that is clear
     // must not swallow the taps meant for the screen below.
     engine::Ptr<engine::ui::Image> _overlay;
+    // One flying coin, an interface element; made as a child of the view.
+    engine::Template _moneyPrefab;
 
     // Covers the screen at once (alpha 1) and clears the cover over `duration` seconds, easing InExpo:
     // it stays nearly covered for most of the time and clears quickly at the end.
@@ -26,11 +34,23 @@ public:
     // The cover's opacity, 0 (clear) to 1 (covered).
     float OverlayAlpha() const { return _overlayAlpha; }
 
+    // Credits `amount` one second from now and sends ten coins from `pos` (a point in the interface's
+    // space) into the counter, each landing punching the counter. Bursts may overlap; each credits its
+    // own amount once.
+    void AddMoney(int amount, engine::Vec2 pos);
+
+    // The counter's text for an amount.
+    static std::string MoneyText(int amount);
+
 protected:
+    void Start() override;
+    // The developer key "c" sends 100 through the coin burst.
+    void Update() override;
     void OnDestroy() override;
 
 private:
     void SetOverlayAlpha(float a);
+    void SendCoin(engine::Vec2 pos);
 
     float _overlayAlpha = 0.0f;
     engine::Tween _fade;

@@ -1,5 +1,7 @@
 #include "game/Racing/Car/CarStateManager.h"
 
+#include "game/Racing/Car/Views/CarHUD.h"
+
 #include <cassert>
 
 #include "engine/core/GameObject.h"
@@ -35,6 +37,8 @@ void CarStateManager::Start() {
     _cars.clear();
     for (CarStateManager* car : scene().FindObjectsOfType<CarStateManager>())
         if (car != this) _cars.emplace_back(car);
+    // The label that floats over the car, if its template gave it one.
+    if (auto* label = GetComponentInChildren<Views::CarHUD>(true)) label->Bind(*this);
 }
 
 void CarStateManager::Update() {

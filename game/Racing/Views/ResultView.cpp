@@ -7,6 +7,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiTweens.h"
 #include "game/Game/GameCore.h"
+#include "game/Game/GameView.h"
 #include "game/Racing/Car/CarStateManager.h"
 #include "game/Racing/Views/RaceText.h"
 #include "game/Racing/Views/ResultViewElement.h"
@@ -44,11 +45,10 @@ void ResultView::OnContinue(int reward) {
     // The prize is taken once.
     if (!button || !button->Interactable()) return;
     button->SetInteractable(false);
-    // The money counter's coin burst will carry the prize from here; until then it is credited after
-    // the same second the burst takes.
-    engine::Timer(1.0, [reward] {
-        if (GameCore::HasProfile()) GameCore::Profile().Money.SetValue(GameCore::Profile().Money.Value() + reward);
-    }).AddTo(gameObject());
+    // The coin burst carries the prize from its label into the money counter and credits it.
+    engine::Vec2 from(0.0f);
+    if (auto* label = _reward.get()) from = engine::Vec2(label->transform().Position());
+    GameView::Instance().AddMoney(reward, from);
     engine::Timer(kEndDelay, [] { GameCore::Instance().EndRace(); }).AddTo(gameObject());
 }
 

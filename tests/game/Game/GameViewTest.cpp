@@ -1,0 +1,92 @@
+#include <gtest/gtest.h>
+
+#include "engine/core/Scene.h"
+#include "engine/core/Transform.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "game/Game/GameCore.h"
+#include "game/Game/GameView.h"
+#include "game/SaveDirFixture.h"
+
+namespace {
+
+// A coin: a small interface element the view copies ten times per burst.
+struct Coin : engine::Component {};
+
+class GameViewTest : public testsupport::SaveDirTest {
+protected:
+    void SetUp() override {
+        SaveDirTest::SetUp();
+        scene = std::make_unique<engine::Scene>();
+        engine::Template main{"Main", [this](engine::Scene& s) -> engine::GameObject& {
+                                  auto& root = s.CreateGameObject("Main");
+                                  root.AddComponent<engine::ui::Canvas>();
+                                  s.CreateGameObject("GameCore", &root).AddComponent<GameCore>();
+                                  auto& label = engine::ui::CreateUiObject(s, "Money", &root);
+                                  label.transform().SetPosition({1700.0f, 1000.0f, 0.0f});
+                                  auto& text = label.gameObject().AddComponent<engine::ui::Text>();
+                                  auto& viewObject = engine::ui::CreateUiObject(s, "GameView", &root);
+                                  view = &viewObject.gameObject().AddComponent<GameView>();
+                                  view->_money = &text;
+                                  view->_moneyPrefab = {"Coin", [](engine::Scene& sc) -> engine::GameObject& {
+                                                            auto& c = engine::ui::CreateUiObject(sc, "Coin");
+                                                            c.gameObject().AddComponent<Coin>();
+                                                            return c.gameObject();
+                                                        }};
+                                  return root;
+                              }};
+        scene->Instantiate(main);
+        scene->Step(1.0f / 60.0f);
+    }
+    void TearDown() override {
+        scene.reset();
+        SaveDirTest::TearDown();
+    }
+    int Money() const { return GameCore::Profile().Money.Value(); }
+    size_t Coins() const { return scene->FindObjectsOfType<Coin>().size(); }
+
+    std::unique_ptr<engine::Scene> scene;
+    GameView* view = nullptr;
+};
+
+}  // namespace
+
+TEST_F(GameViewTest, CounterShowsTheMoneyWithTheCoinSprite) {
+    GameCore::Profile().Money.SetValue(1200);
+    EXPECT_EQ(view->_money->GetText(), "1200 <sprite=0>");
+}
+
+TEST_F(GameViewTest, BurstCreditsOnceAfterOneSecondAndEveryCoinLands) {
+    int before = Money();
+    view->AddMoney(500, {960.0f, 540.0f});
+    EXPECT_EQ(Coins(), 10u);
+    scene->StepSeconds(0.95);
+    EXPECT_EQ(Money(), before);
+    scene->StepSeconds(0.1);
+    EXPECT_EQ(Money(), before + 500);
+    scene->StepSeconds(0.5);
+    EXPECT_EQ(Coins(), 0u) << "every coin lands within 1.5 s";
+    scene->StepSeconds(2.0);
+    EXPECT_EQ(Money(), before + 500) << "credited once";
+    EXPECT_FLOAT_EQ(view->_money->transform().LocalScale().x, 1.0f) << "the counter's punch settles";
+}
+
+TEST_F(GameViewTest, OverlappingBurstsEachCreditTheirOwnAmount) {
+    int before = Money();
+    view->AddMoney(100, {0.0f, 0.0f});
+    scene->StepSeconds(0.2);
+    view->AddMoney(200, {0.0f, 0.0f});
+    scene->StepSeconds(3.0);
+    EXPECT_EQ(Money(), before + 300);
+}
+
+TEST_F(GameViewTest, DeveloperKeyCSendsOneHundredThroughTheBurst) {
+    int before = Money();
+    scene->input().KeyDown("c");
+    scene->Step(1.0f / 60.0f);
+    scene->input().KeyUp("c");
+    EXPECT_EQ(Coins(), 10u);
+    scene->StepSeconds(2.0);
+    EXPECT_EQ(Money(), before + 100);
+}
