@@ -421,10 +421,9 @@ void PhysicsWorld::CastLoose(Cast& r) {
     uint8_t* out = c.crossed.data();
     for (size_t k = 0; k < n; ++k)
         out[k] = uint8_t(CrossesBounds(ox, oy, oz, ix, iy, iz, maxDistance, minX[k], minY[k], minZ[k], maxX[k], maxY[k],
-                                       maxZ[k]) &
-                         ((trigger[k] ^ 1) | keepTriggers));
+                                       maxZ[k]));
     for (size_t k = 0; k < n; ++k)
-        if (out[k]) ConsiderShape(r, loose_[k]);
+        if (out[k] & ((trigger[k] ^ 1) | keepTriggers)) ConsiderShape(r, loose_[k]);
 }
 
 bool PhysicsWorld::Raycast(const Vec3& origin, const Vec3& dir, float maxDistance, LayerMask mask, RaycastHit& hit,
