@@ -29,11 +29,10 @@ Vec3 ToVec3(const DVec3& v) {
     return Vec3(float(v.x), float(v.y), float(v.z));
 }
 
-// A float no larger than v >= 0 (0 where v is too small for a normal float): 2^-22 below v is more
-// than the float's rounding can take back.
+// A float no larger than v >= 0: 2^-22 below v is more than the float's rounding can take back (0
+// for values too small to matter, where floats lose precision).
 float FloatBelow(double v) {
-    const float f = float(v * (1.0 - 0x1p-22));
-    return double(f) <= v ? f : 0.0f;
+    return v >= 0x1p-100 ? float(v * (1.0 - 0x1p-22)) : 0.0f;
 }
 
 // Square roots of n non-negative values in place, two at a time where the target has double lanes.
@@ -214,13 +213,14 @@ void Spline::Rebuild() {
     for (size_t piece = 0; piece < pieces_.size(); ++piece) {
         const Cubic& c = pieces_[piece];
         const DVec3 b2 = 2.0 * c.c, d3 = 3.0 * c.d, d6 = 6.0 * c.d;
-        double reach = 0.0;
+        // No coordinate of the piece is larger than the sum of its coefficients' magnitudes.
+        const DVec3 sum = glm::abs(c.a) + glm::abs(c.b) + glm::abs(c.c) + glm::abs(c.d);
+        const double reach = std::max(std::max(sum.x, sum.y), sum.z);
         for (size_t i = 0; i < cuts; ++i) {
             const double t = u[i];
             px[i] = c.a.x + t * (c.b.x + t * (c.c.x + t * c.d.x));
             py[i] = c.a.y + t * (c.b.y + t * (c.c.y + t * c.d.y));
             pz[i] = c.a.z + t * (c.b.z + t * (c.c.z + t * c.d.z));
-            reach = std::max(reach, std::max(std::max(std::abs(px[i]), std::abs(py[i])), std::abs(pz[i])));
             const double vx = c.b.x + t * (b2.x + t * d3.x), vy = c.b.y + t * (b2.y + t * d3.y),
                          vz = c.b.z + t * (b2.z + t * d3.z);
             const double ax = b2.x + t * d6.x, ay = b2.y + t * d6.y, az = b2.z + t * d6.z;

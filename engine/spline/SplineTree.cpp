@@ -34,6 +34,19 @@ void SplineTree::Build() {
         z_[i] = z_[count];
     }
     std::fill(radius_.begin() + ptrdiff_t(count), radius_.end(), 0.0f);
+    // The largest coordinate or radius, four lanes at a time (the last point is read past the padding
+    // once more, harmlessly).
+    const F4 zero = {0.0f, 0.0f, 0.0f, 0.0f};
+    F4 most = zero;
+    for (size_t i = 0; i < padded; i += 4) {
+        for (const std::vector<float>* axis : {&x_, &y_, &z_, &radius_}) {
+            F4 v = Load(axis->data() + i);
+            v = v < zero ? -v : v;
+            most = v > most ? v : most;
+        }
+    }
+    extent_ = std::max({most[0], most[1], most[2], most[3], std::abs(x_[padded]), std::abs(y_[padded]),
+                        std::abs(z_[padded])});
 
     // Entries per level, from the groups (level 1) up to the single root.
     int size[kMaxLevels];

@@ -74,8 +74,7 @@ private:
     struct Node {
         F4 lo[3], hi[3];  // child boxes by axis; an empty lane has lo = +inf, hi = -inf
     };
-    // The nearest float at or below / at or above v.
-    static float Down(double v);
+    // The nearest float at or above v.
     static float Up(double v);
     static F4 Load(const float* p);
     static F4 Sqrt(F4 v);
@@ -94,20 +93,10 @@ private:
     int32_t start_[kMaxLevels]{};  // where level L's nodes begin in nodes_ (L >= 2)
 };
 
-// Both roundings step one float by its bits where the nearest float is on the wrong side, which is
-// what std::nextafter does for a finite float, without the library call and without a branch (which
-// way the rounding went is a coin toss). Floats order as their bits do once the sign bit of a negative
-// one is read as flipping the rest: one step is then +-1 on that key (the key of -0 is below +0's, so
-// stepping down from either zero gives a float below 0).
-inline float SplineTree::Down(double v) {
-    const float f = float(v);
-    const uint32_t bits = std::bit_cast<uint32_t>(f);
-    const uint32_t key = bits ^ ((bits >> 31) * 0x7fffffffu);
-    const uint32_t below = key - 1u;
-    const float stepped = std::bit_cast<float>(below ^ ((below >> 31) * 0x7fffffffu));
-    return double(f) > v ? stepped : f;
-}
-
+// Where the nearest float is below v this steps it up by its bits, which is what std::nextafter does
+// for a finite float, without the library call and without a branch (which way the rounding went is
+// a coin toss). Floats order as their bits do once the sign bit of a negative one is read as flipping
+// the rest: one step up is then +1 on that key (+0 steps to the smallest positive float).
 inline float SplineTree::Up(double v) {
     const float f = float(v);
     const uint32_t bits = std::bit_cast<uint32_t>(f);
@@ -132,15 +121,11 @@ inline void SplineTree::SetPoints(int first, int n, const double* x, const doubl
 // ends of consecutive pieces, shared here, agree to far less), and the stretch's box, the float
 // chord's box widened by the radius in float arithmetic, loses up to half an ulp of a coordinate or
 // of the radius at each bound: the radius is padded by more than both (2^-21 of each against 2^-24),
-// so the capsule and its box still hold the whole stretch.
+// so the capsule and its box still hold the whole stretch. The padded radius is rounded up to a float
+// by a step larger than the float's own rounding.
 inline void SplineTree::SetRadii(int first, int n, const double* radius, double reach) {
     float* const r = &radius_[size_t(first)];
-    float most = 0.0f;
-    for (int i = 0; i < n; ++i) {
-        r[i] = Up(radius[i] * (1.0 + 4e-7) + 4e-7 * reach + 1e-9);
-        most = std::max(most, r[i]);
-    }
-    extent_ = std::max({extent_, Up(reach), most});
+    for (int i = 0; i < n; ++i) r[i] = float((radius[i] * (1.0 + 4e-7) + 4e-7 * reach + 1e-9) * (1.0 + 0x1p-22));
 }
 
 inline double SplineTree::CapsuleDistSq(int leaf, const DVec3& q) const {
