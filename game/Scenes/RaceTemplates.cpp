@@ -198,15 +198,15 @@ GameObject& MakeRace(engine::Scene& scene, const Content::Catalog& catalog, cons
     TrackObjects& track = BuildTrack(scene, trackData, &root);
 
     // The cars come before the race controller, so that in every frame their lap trackers count a
-    // crossing before the standings are sorted.
-    GameObject& carsRoot = Child(root, "Cars");
+    // crossing before the standings are sorted. They sit right under the race's root: every level
+    // above a car costs each of its ray origins a matrix product a frame.
     std::vector<Racing::Car::CarStateManager*> cars;
     CarTemplateSettings carSettings;
     carSettings.PitSpeed = settings.PitSpeed;
     for (size_t i = 0; i < carCount; ++i) {
         const Properties::DriverRef& driver = catalog.Drivers()[i];
         Racing::Car::CarStateManager& car =
-            BuildCar(scene, catalog.Cars()[i], driver, race->StartTyre, carSettings, &carsRoot);
+            BuildCar(scene, catalog.Cars()[i], driver, race->StartTyre, carSettings, &root);
         if (!driver->IsPlayer) car.gameObject().AddComponent<Racing::AIBrain>().AvailableTyres = race->OpponentTyres;
         cars.push_back(&car);
         // Box k serves the k-th car of the field.
