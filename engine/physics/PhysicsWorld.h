@@ -68,7 +68,8 @@ public:
     // Colliders in the grid of still ones (the rest are tested one by one).
     size_t GridColliderCount() const { return gridCount_; }
     // The edge of the grid's cubic cells at its last build (0 before the first). Cells are aligned to
-    // whole multiples of it in world space.
+    // whole multiples of it in world space, except along an axis where all the still colliders fit
+    // within one cell's depth: there the grid has a single layer fitted to them.
     float GridCellSize() const { return grid_.cell; }
 
     // Tuning, for tests and benchmarks. The grid is rebuilt when more than `limit` loose colliders
