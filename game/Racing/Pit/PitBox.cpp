@@ -2,6 +2,7 @@
 
 #include <cassert>
 
+#include "engine/anim/Animator.h"
 #include "engine/camera/VirtualCamera.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Random.h"
@@ -30,9 +31,20 @@ void PitBox::Awake() {
         });
 }
 
+void PitBox::Start() { AnimateCrew(false); }
+
+void PitBox::AnimateCrew(bool on) {
+    for (auto& crew : _tyreCrew)
+        if (PitTyreCrew* c = crew.get())
+            if (auto* anim = c->GetComponent<engine::Animator>()) anim->SetEnabled(on);
+    if (PitLifterCrew* lifter = _lifter.get())
+        if (auto* anim = lifter->GetComponent<engine::Animator>()) anim->SetEnabled(on);
+}
+
 bool PitBox::ServesPlayer() const { return Driver && Driver->IsPlayer; }
 
 void PitBox::Prepare(Car::CarStateManager& car) {
+    AnimateCrew(true);
     const Properties::TyreRef& current = car.PropertyManager->Tyre.Value();
     const Properties::TyreRef& next = car.NextTyre.Value();
     for (auto& crew : _tyreCrew)
@@ -128,6 +140,7 @@ void PitBox::PitExit(double) {
     _onComplete = nullptr;
     if (done) done();
     _exit.Dispose();
+    AnimateCrew(false);
 }
 
 void PitBox::Abandon(Car::CarStateManager& car) {
@@ -143,6 +156,7 @@ void PitBox::Abandon(Car::CarStateManager& car) {
     car.InPittingStatus.SetValue(Car::InPitStatus::Move);
     if (auto* cam = _pitCam.get()) cam->SetEnabled(false);
     _car.reset();
+    AnimateCrew(false);
 }
 
 }  // namespace Racing::Pit

@@ -66,8 +66,11 @@ public:
 
 protected:
     void Awake() override;
+    // The crew's animators rest until a car comes down the lane: ten idle boxes cost nothing a frame.
+    void Start() override;
 
 private:
+    void AnimateCrew(bool on);
     void PitExit(double percent);
     void OnTyreChanged();
     void OnTyresChanged();
