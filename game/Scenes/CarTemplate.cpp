@@ -1,9 +1,9 @@
 #include "game/Scenes/CarTemplate.h"
 
 #include <cassert>
+#include <functional>
 #include <map>
 #include <memory>
-#include <tuple>
 
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/WavFile.h"
@@ -11,11 +11,11 @@
 #include "engine/core/Transform.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/render/Material.h"
-#include "engine/render/MeshBuilder.h"
 #include "engine/render/Assets.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/TrailRenderer.h"
+#include "engine/render/VehicleModels.h"
 #include "engine/spline/SplineFollower.h"
 #include "game/Game/CarRaceInfo.h"
 #include "game/Racing/Car/BoostParticleController.h"
@@ -35,43 +35,36 @@ using engine::Vec3;
 using Racing::Car::TyreLoc;
 
 const Vec3 kUp(0.0f, 1.0f, 0.0f);
-constexpr float kWheelRadius = 0.38f;
-constexpr float kWheelWidth = 0.34f;
+// The model is made 4.8 long; the car's look is scaled to the length of its box.
+constexpr float kModelLength = 4.8f;
+const Vec3 kModelWheels[] = {{-0.86f, 0.34f, 1.45f}, {0.86f, 0.34f, 1.45f}, {-0.86f, 0.34f, -1.38f}, {0.86f, 0.34f, -1.38f}};
+const Vec3 kModelDriver(0.0f, 0.74f, 0.02f);
 
-// The shared shapes of every car, made once: a low wedge of a body, a helmet and a wheel whose
-// second submesh is the tyre band.
-struct CarMeshes {
-    engine::MeshPtr body, helmet, wheel;
-};
-
-const CarMeshes& Meshes(const CarTemplateSettings& s) {
-    // One set per car size.
-    static std::map<std::tuple<float, float, float>, CarMeshes> cache;
-    const auto key = std::make_tuple(s.Width, s.Length, s.Height);
-    if (auto it = cache.find(key); it != cache.end()) return it->second;
-    {
-        CarMeshes m;
-        engine::MeshBuilder body;
-        const engine::Bounds box{Vec3(-s.Width * 0.5f, 0.0f, -s.Length * 0.5f),
-                                 Vec3(s.Width * 0.5f, s.Height, s.Length * 0.5f)};
-        body.SetPlanarUv(engine::Axis::X, engine::Axis::Z, box);
-        body.TaperedBox(Vec3(0.0f, 0.35f, 0.0f), Vec3(s.Width * 0.55f, 0.4f, s.Length * 0.95f), engine::Vec2(0.1f, 0.3f));
-        body.Box(Vec3(0.0f, 0.3f, s.Length * 0.47f), Vec3(s.Width, 0.08f, 0.35f));    // front wing
-        body.Box(Vec3(0.0f, 0.75f, -s.Length * 0.45f), Vec3(s.Width * 0.8f, 0.08f, 0.3f));  // rear wing
-        m.body = body.Build("CarBody");
-
-        engine::MeshBuilder helmet;
-        helmet.Sphere(Vec3(0.0f), 0.22f, 6, 10);
-        m.helmet = helmet.Build("Helmet");
-
-        engine::MeshBuilder wheel;
-        wheel.SetSubmesh(0);
-        wheel.Cylinder(Vec3(0.0f), engine::Axis::X, kWheelRadius * 0.6f, kWheelWidth * 0.9f, 12);
-        wheel.SetSubmesh(1);
-        wheel.Tube(Vec3(0.0f), engine::Axis::X, kWheelRadius, kWheelRadius * 0.6f, kWheelWidth, 16);
-        m.wheel = wheel.Build("Wheel");
-        return cache.emplace(key, std::move(m)).first->second;
-    }
+// The livery of a skin, made once per skin name: its colours picked from the name, its number the
+// digits at the end of it ("livery_07" wears 7).
+engine::TexturePtr Livery(const std::string& skin) {
+    static std::map<std::string, engine::TexturePtr> liveries;
+    if (auto it = liveries.find(skin); it != liveries.end()) return it->second;
+    static const engine::Color kBases[] = {
+        engine::Rgba(214, 30, 40),   engine::Rgba(20, 90, 200),  engine::Rgba(245, 245, 245), engine::Rgba(30, 150, 90),
+        engine::Rgba(255, 130, 20),  engine::Rgba(120, 40, 160), engine::Rgba(20, 190, 200),  engine::Rgba(40, 44, 52),
+        engine::Rgba(250, 200, 30),  engine::Rgba(230, 90, 150),
+    };
+    static const engine::Color kAccents[] = {
+        engine::Rgba(250, 250, 250), engine::Rgba(255, 200, 40), engine::Rgba(20, 20, 24),  engine::Rgba(240, 240, 240),
+        engine::Rgba(30, 30, 36),    engine::Rgba(255, 210, 60), engine::Rgba(20, 30, 60),  engine::Rgba(255, 120, 30),
+        engine::Rgba(20, 20, 24),    engine::Rgba(250, 250, 250),
+    };
+    int number = 0;
+    size_t digits = skin.size();
+    while (digits > 0 && skin[digits - 1] >= '0' && skin[digits - 1] <= '9') --digits;
+    for (size_t i = digits; i < skin.size() && i < digits + 3; ++i) number = number * 10 + (skin[i] - '0');
+    size_t pick = size_t(number);
+    if (digits == skin.size()) pick = std::hash<std::string>{}(skin);
+    constexpr size_t kPalette = sizeof(kBases) / sizeof(kBases[0]);
+    const size_t k = (pick + kPalette - 1) % kPalette;
+    engine::TexturePtr texture = engine::LiveryTexture(kBases[k], kAccents[k], digits == skin.size() ? -1 : number);
+    return liveries.emplace(skin, texture).first->second;
 }
 
 // A car sound by its file's name, loaded once and shared by every car. Without the generated sound
@@ -101,7 +94,6 @@ engine::GameObject& MakeCar(engine::Scene& scene, const Properties::CarRef& car,
                             const Properties::TyreRef& tyre, const CarTemplateSettings& settings) {
     assert(car && driver && tyre && "a car is made from a car model, a driver and a compound");
     NameGameLayers();
-    const CarMeshes& meshes = Meshes(settings);
     const float halfW = settings.Width * 0.5f;
     const float halfL = settings.Length * 0.5f;
 
@@ -134,42 +126,57 @@ engine::GameObject& MakeCar(engine::Scene& scene, const Properties::CarRef& car,
     props.Driver = driver;
     props.Tyre.SetValue(tyre);
 
-    // Looks.
+    // Looks: the single-seater model, scaled to the car's box. The body wears the livery of the car's
+    // skin, the tyre bands (material 1 of each wheel) the compound's colour, the helmet the driver's.
+    const float scale = settings.Length / kModelLength;
     engine::GameObject& body = Child(scene, root, "Body", Vec3(0.0f));
-    auto& bodyRenderer = body.AddComponent<engine::MeshRenderer>(
-        meshes.body, engine::Material::Create("CarBody", engine::Rgba(235, 235, 240)));
+    body.transform().SetLocalScale(Vec3(scale));
+    engine::MaterialPtr paint = engine::Material::Create("CarBody", engine::Color(1.0f));
+    paint->smoothness = 0.7f;
+    paint->SetTexture(engine::Material::kBaseMap, Livery(car->Skin));
+    auto& bodyRenderer = body.AddComponent<engine::MeshRenderer>(engine::SingleSeaterBodyMesh(), paint);
     props.BodyMesh = engine::Ptr<engine::MeshRenderer>(&bodyRenderer);
-    engine::GameObject& helmet = Child(scene, root, "Driver", Vec3(0.0f, 0.72f, -0.15f));
+    engine::GameObject& helmet = Child(scene, root, "Driver", kModelDriver * scale);
+    helmet.transform().SetLocalScale(Vec3(scale));
     auto& helmetRenderer =
-        helmet.AddComponent<engine::MeshRenderer>(meshes.helmet, engine::Material::Create("Driver"));
+        helmet.AddComponent<engine::MeshRenderer>(engine::HelmetMesh(), engine::Material::Create("Driver"));
     props.DriverMesh.emplace_back(&helmetRenderer);
 
-    const engine::MaterialPtr rim = engine::Material::Create("Rim", engine::Rgba(60, 62, 66));
-    const engine::MaterialPtr band = engine::Material::Create("TyreBand", engine::Rgba(25, 25, 28));
+    static const engine::MaterialPtr rubber = [] {
+        engine::MaterialPtr m = engine::Material::Create("Rubber", engine::Color(1.0f));
+        m->smoothness = 0.15f;
+        return m;
+    }();
     struct Corner {
         TyreLoc loc;
         const char* name;
-        float x, z;
         bool steers;
     };
     const Corner corners[] = {
-        {TyreLoc::FrontLeft, "Wheel FL", -1.0f, 1.0f, true},
-        {TyreLoc::FrontRight, "Wheel FR", 1.0f, 1.0f, true},
-        {TyreLoc::RearLeft, "Wheel RL", -1.0f, -1.0f, false},
-        {TyreLoc::RearRight, "Wheel RR", 1.0f, -1.0f, false},
+        {TyreLoc::FrontLeft, "Wheel FL", true},
+        {TyreLoc::FrontRight, "Wheel FR", true},
+        {TyreLoc::RearLeft, "Wheel RL", false},
+        {TyreLoc::RearRight, "Wheel RR", false},
     };
     std::vector<std::pair<TyreLoc, engine::Ptr<engine::MeshRenderer>>> wheels;
-    for (const Corner& c : corners) {
-        const Vec3 at(c.x * (halfW - kWheelWidth * 0.5f), kWheelRadius, c.z * (halfL - kWheelRadius - 0.1f));
+    for (size_t i = 0; i < 4; ++i) {
+        const Corner& c = corners[i];
+        const Vec3 at = kModelWheels[i] * scale;
         engine::GameObject& wheel = Child(scene, root, c.name, at);
-        auto& renderer = wheel.AddComponent<engine::MeshRenderer>(meshes.wheel, std::vector<engine::MaterialPtr>{rim, band});
+        // The rear tyres are the wider ones.
+        wheel.transform().SetLocalScale(c.steers ? Vec3(scale) : Vec3(1.15f, 1.04f, 1.04f) * scale);
+        engine::MaterialPtr band = engine::Material::Create("TyreBand", engine::Rgba(25, 25, 28));
+        band->smoothness = 0.2f;
+        auto& renderer = wheel.AddComponent<engine::MeshRenderer>(engine::SingleSeaterWheelMesh(),
+                                                                  std::vector<engine::MaterialPtr>{rubber, band});
         wheels.emplace_back(c.loc, engine::Ptr<engine::MeshRenderer>(&renderer));
         if (c.steers) racing._tires.emplace_back(&wheel.transform());
         if (!c.steers) {
             // Skid marks are laid where the rear tyres touch the road.
-            engine::GameObject& mark = Child(scene, root, std::string("SkidMark ") + (c.x < 0 ? "L" : "R"),
+            engine::GameObject& mark = Child(scene, root, std::string("SkidMark ") + (at.x < 0 ? "L" : "R"),
                                              Vec3(at.x, 0.02f, at.z));
             auto& trail = mark.AddComponent<engine::TrailRenderer>();
+            trail.width = 0.3f * scale;
             trail.SetEmitting(false);
             racing._tireMarks.emplace_back(&trail);
         }

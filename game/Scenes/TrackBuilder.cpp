@@ -1,18 +1,25 @@
 #include "game/Scenes/TrackBuilder.h"
 
+#include <algorithm>
 #include <cassert>
 #include <cmath>
 
 #include "engine/core/GameObject.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/LayerMask.h"
+#include "engine/render/Light.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/RenderWorld.h"
+#include "engine/render/RoadBuilder.h"
+#include "engine/render/Scenery.h"
 #include "game/Scenes/CarTemplate.h"
 
 namespace Scenes {
 
 namespace {
 
-const engine::Vec3 kUp(0.0f, 1.0f, 0.0f);
+using engine::Vec3;
+const Vec3 kUp(0.0f, 1.0f, 0.0f);
 
 void NameOnce(int layer, const char* name) {
     if (engine::Layers::LayerToName(layer) != name) engine::Layers::SetName(layer, name);
@@ -76,6 +83,107 @@ engine::GameObject& MakeTrigger(engine::Scene& scene, const std::string& name, c
     return g;
 }
 
+
+// --- Looks. Nothing below has a collider or touches the driving: it only draws.
+
+// Metres between the samples of a spline laid as a road.
+constexpr double kRoadStep = 1.5;
+
+// The spline sampled every kRoadStep metres (a closed one without repeating its first point).
+engine::RoadLine SampleLine(const engine::Spline& spline, float widthOverride = 0.0f) {
+    engine::RoadLine line;
+    line.closed = spline.IsClosed();
+    const double length = spline.Length();
+    const int steps = std::max(2, int(std::ceil(length / kRoadStep)));
+    const int count = line.closed ? steps : steps + 1;
+    for (int i = 0; i < count; ++i) {
+        const engine::SplineSample s = spline.Evaluate(spline.PercentAtDistance(length * double(i) / double(steps)));
+        line.centre.emplace_back(s.position.x, 0.0f, s.position.z);
+        line.width.push_back(widthOverride > 0.0f ? widthOverride : std::max(s.size, 2.0f));
+    }
+    return line;
+}
+
+engine::GameObject& Drawn(engine::Scene& scene, const std::string& name, engine::GameObject& parent,
+                          const engine::MeshPtr& mesh, std::vector<engine::MaterialPtr> materials, bool shadows) {
+    engine::GameObject& g = scene.CreateGameObject(name, &parent);
+    g.AddComponent<engine::MeshRenderer>(mesh, std::move(materials)).castShadows = shadows;
+    return g;
+}
+
+void MakeLooks(engine::Scene& scene, const Content::TrackData& data, const TrackObjects& objects,
+               engine::GameObject& root) {
+    engine::GameObject& looks = scene.CreateGameObject("Looks", &root);
+
+    engine::RenderWorld& world = scene.System<engine::RenderWorld>();
+    world.environment.fogStart = 220.0f;
+    world.environment.fogEnd = 700.0f;
+
+    engine::GameObject& sun = scene.CreateGameObject("Sun", &looks);
+    sun.transform().SetRotation(engine::LookRotation(glm::normalize(Vec3(-0.55f, -0.6f, 0.6f))));
+    sun.AddComponent<engine::Light>().intensity = 1.05f;
+
+    // The road, its chequered stripe on the finish line.
+    engine::RoadLine road = SampleLine(*objects.Track);
+    engine::RoadStyle style;
+    style.chequeredAt = float(objects.Track->DistanceAtPercent(data.FinishPercent));
+    Drawn(scene, "Road", looks, engine::BuildRoad(road, style), engine::RoadMaterials(), false);
+
+    // The pit lane and the lanes into the boxes: plain asphalt with its edge lines.
+    engine::RoadStyle lane;
+    lane.kerbMinTurn = 1e6f;
+    lane.vergeWidth = 0.0f;
+    engine::RoadLine pitLine = SampleLine(*objects.PitLane);
+    Drawn(scene, "PitLane", looks, engine::BuildRoad(pitLine, lane), engine::RoadMaterials(), false);
+    std::vector<Vec3> avoid = road.centre;
+    avoid.insert(avoid.end(), pitLine.centre.begin(), pitLine.centre.end());
+    for (size_t i = 0; i < objects.PitBoxes.size(); ++i) {
+        const PitBoxSite& site = objects.PitBoxes[i];
+        engine::RoadLine boxLine = SampleLine(*site.BoxSpline, 4.0f);
+        Drawn(scene, "BoxLane " + std::to_string(i + 1), looks, engine::BuildRoad(boxLine, lane),
+              engine::RoadMaterials(), false);
+        // The garage of the box stands behind the stopping place, open towards the pit lane.
+        const Vec3 stop = site.Stop->Position();
+        const Vec3 onLane = objects.PitLane->EvaluatePosition(objects.PitLane->Project(stop));
+        Vec3 away(stop.x - onLane.x, 0.0f, stop.z - onLane.z);
+        away = glm::length(away) > 1e-3f ? glm::normalize(away) : site.Stop->Right();
+        engine::GameObject& shed = Drawn(scene, "Garage " + std::to_string(i + 1), looks,
+                                         engine::ShedMesh(5.5f, 5.0f, 3.6f, engine::Rgba(70, 86, 110)),
+                                         {engine::PaintedMaterial()}, true);
+        shed.transform().SetPosition(stop + away * 4.2f);
+        shed.transform().SetRotation(engine::LookRotation(-away));
+        avoid.push_back(stop);
+    }
+
+    // The barriers as the colliders stand, and grass to the horizon.
+    for (size_t i = 0; i < data.Barriers.size(); ++i) {
+        const Content::BarrierRun& run = data.Barriers[i];
+        if (run.Points.size() < 2) continue;
+        Drawn(scene, "Barrier " + std::to_string(i + 1), looks,
+              engine::BuildWall(run.Points, run.Closed, data.BarrierHeight), {engine::WallMaterial()}, true);
+    }
+    engine::Vec2 lo(1e9f), hi(-1e9f);
+    for (const Vec3& p : avoid) {
+        lo = glm::min(lo, engine::Vec2(p.x, p.z));
+        hi = glm::max(hi, engine::Vec2(p.x, p.z));
+    }
+    const engine::Vec2 mid = (lo + hi) * 0.5f;
+    const float span = std::max(hi.x - lo.x, hi.y - lo.y);
+    Drawn(scene, "Grass", looks, engine::GroundMesh(Vec3(mid.x, -0.02f, mid.y), span * 2.0f + 800.0f),
+          {engine::GrassMaterial()}, false);
+
+    // Trees clear of the road, its verges and the barriers beyond, checked against every few metres
+    // of the line.
+    std::vector<Vec3> sparse;
+    for (size_t i = 0; i < avoid.size(); i += 3) sparse.push_back(avoid[i]);
+    float widest = 0.0f;
+    for (float w : road.width) widest = std::max(widest, w);
+    const engine::Vec2 margin(60.0f);
+    engine::GameObject& trees = engine::ScatterTrees(scene, lo - margin, hi + margin, sparse,
+                                                     widest * 0.5f + style.vergeWidth + 10.0f, 160, 17);
+    trees.transform().SetParent(&looks.transform());
+}
+
 }  // namespace
 
 void NameGameLayers() {
@@ -137,6 +245,7 @@ engine::GameObject& MakeTrack(engine::Scene& scene, const Content::TrackRef& tra
             wall.SetLayer(kBarrierLayer);
         }
     objects.Barriers = engine::Ptr<engine::GameObject>(&barriers);
+    MakeLooks(scene, data, objects, root);
     return root;
 }
 

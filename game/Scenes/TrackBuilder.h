@@ -2,7 +2,9 @@
 // TrackBuilder: turns one track of the content into the scene objects a race runs on — the object
 // that holds the track and pit-lane splines, the finish line's positioner, the grid slots, the
 // "PitEntry" trigger, one pit box site per box (its "PitBox" trigger, box spline and stopping place)
-// and the barrier colliders on the barrier layer, which the cars' avoidance rays hit.
+// and the barrier colliders on the barrier layer, which the cars' avoidance rays hit. Under "Looks" it
+// adds what is only drawn: the road with its kerbs and verges, the pit lane, a garage per box, the
+// barrier walls, grass, trees clear of the road and the sun.
 //
 // Everything is made under one root object ("Track"); destroying it destroys them all. Each build
 // makes its own splines, so two races never share (or bend) each other's track.

@@ -6,11 +6,13 @@
 #include <cmath>
 #include <limits>
 
+#include "engine/camera/VirtualCamera.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Random.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Shapes.h"
+#include "engine/render/Camera.h"
 #include "game/Racing/Car/CarPropertyManager.h"
 #include "game/Racing/Car/CarStateManager.h"
 #include "game/Racing/Car/States/RacingState.h"
@@ -105,6 +107,23 @@ DriveTestbed::DriveTestbed(const Content::Catalog& catalog, const Content::Track
         _watch.push_back(w);
     }
     _touching.assign(_cars.size(), std::vector<bool>(_cars.size(), false));
+
+    // What a screen shows: the main camera, following a chase camera high behind car 0 that eases
+    // after it, so the cars around it are in view too.
+    engine::GameObject& view = _scene->CreateGameObject("Main Camera");
+    view.SetTag("MainCamera");
+    engine::Camera& camera = view.AddComponent<engine::Camera>();
+    camera.fieldOfView = 40.0f;
+    camera.farClip = 900.0f;
+    engine::GameObject& chase = _scene->CreateGameObject("Chase Camera");
+    auto& virtualCamera = chase.AddComponent<engine::VirtualCamera>();
+    virtualCamera.SetFollow(&_cars.front()->transform());
+    virtualCamera.SetFollowOffset(engine::Vec3(-2.5f, 7.5f, -14.0f));
+    virtualCamera.SetFollowDamping(0.35f);
+    virtualCamera.SetLookAt(&_cars.front()->transform());
+    virtualCamera.SetLookAtOffset(engine::Vec3(0.0f, 0.5f, 8.0f));
+    virtualCamera.SetFieldOfView(40.0f);
+    virtualCamera.SetClipPlanes(0.3f, 900.0f);
 
     // One frame lets every car find the others; then the lights are green.
     _scene->Step(0.0f);

@@ -3,7 +3,8 @@
 // laps to win, no pit stops — for watching and measuring the driving model. It builds the track, puts
 // N cars on its grid (the seed shuffles which car and driver stand where and which compound each
 // starts on), generates the racing lines, switches every car into its racing state and steps frames
-// while it measures each car. The drive testbed of the simulator, the car benchmarks and the driving
+// while it measures each car. A main camera follows a chase camera behind car 0, so the scene can be
+// watched. The drive testbed of the simulator, the car benchmarks and the driving
 // tests share it.
 //
 // Owns its scene; one testbed at a time per thread (a scene is the current one while it lives).
