@@ -47,54 +47,6 @@ Cubic Cubic::CentripetalCatmullRom(const DVec3& q0, const DVec3& p1, const DVec3
     return Hermite(p1, m1, p2, m2);
 }
 
-Cubic::Turns Cubic::FindTurns() const {
-    Turns t;
-    for (int axis = 0; axis < 3; ++axis) {
-        // Extremes of one coordinate lie where its derivative 3d u^2 + 2c u + b vanishes.
-        const double qa = 3.0 * d[axis], qb = 2.0 * c[axis], qc = b[axis];
-        double roots[2];
-        int count = 0;
-        if (std::abs(qa) < 1e-14 * (std::abs(qb) + std::abs(qc) + 1e-300)) {
-            if (qb != 0.0) roots[count++] = -qc / qb;
-        } else {
-            const double disc = qb * qb - 4.0 * qa * qc;
-            if (disc >= 0.0) {
-                const double s = std::sqrt(disc);
-                // The stable pairing of the two roots.
-                const double r = -0.5 * (qb + (qb >= 0.0 ? s : -s));
-                roots[count++] = r / qa;
-                if (r != 0.0) roots[count++] = qc / r;
-            }
-        }
-        for (int i = 0; i < count; ++i) {
-            const double u = roots[i];
-            if (!(u > 0.0 && u < 1.0)) continue;
-            const int k = t.count[axis]++;
-            t.u[axis][k] = u;
-            t.value[axis][k] = Position(u)[axis];
-        }
-    }
-    return t;
-}
-
-void Cubic::Turns::Widen(double u0, double u1, DVec3& lo, DVec3& hi) const {
-    for (int axis = 0; axis < 3; ++axis) {
-        for (int i = 0; i < count[axis]; ++i) {
-            if (u[axis][i] > u0 && u[axis][i] < u1) {
-                lo[axis] = std::min(lo[axis], value[axis][i]);
-                hi[axis] = std::max(hi[axis], value[axis][i]);
-            }
-        }
-    }
-}
-
-void Cubic::Bounds(double u0, double u1, DVec3& lo, DVec3& hi) const {
-    const DVec3 e0 = Position(u0), e1 = Position(u1);
-    lo = glm::min(e0, e1);
-    hi = glm::max(e0, e1);
-    FindTurns().Widen(u0, u1, lo, hi);
-}
-
 namespace {
 
 // Where the curve is at u, and half the derivative of its squared distance to q there: (p - q) . p',
@@ -133,12 +85,6 @@ double SolveMinimum(const Cubic& k, const DVec3& q, Probe lo, Probe hi) {
 }
 
 }  // namespace
-
-double Cubic::UnimodalReach(double u0, double u1) const {
-    // |p''| is largest at an end, as p'' is linear.
-    const double bend = std::max(glm::length(Acceleration(u0)), glm::length(Acceleration(u1)));
-    return UnimodalReach(u1 - u0, glm::length(Velocity(u0)), glm::length(Velocity(u1)), bend);
-}
 
 double Cubic::Nearest(const DVec3& q, double u0, double u1, double reach, double& outDistSq) const {
     const Probe p0 = At(*this, q, u0);

@@ -1,7 +1,7 @@
 #pragma once
 // Cubic: one piece of a spline as a cubic polynomial p(u) = a + b u + c u^2 + d u^3 over u in [0, 1],
 // in double precision. Every spline type is turned into these pieces when its points are set, so that
-// evaluation, bounds, arc length and nearest-point search are written once.
+// evaluation, arc length and nearest-point search are written once.
 
 #include <algorithm>
 #include <cmath>
@@ -29,20 +29,6 @@ struct Cubic {
     // The Hermite piece from p1 (tangent m1) to p2 (tangent m2), tangents per unit of u.
     static Cubic Hermite(const DVec3& p1, const DVec3& m1, const DVec3& p2, const DVec3& m2);
 
-    // Where each coordinate turns inside the piece (0 < u < 1): the roots of its derivative, with the
-    // coordinate there. A stretch's exact bounds are the box of its ends widened by the turns inside
-    // it, so a piece cut into many stretches solves for its turns once.
-    struct Turns {
-        int count[3] = {0, 0, 0};
-        double u[3][2] = {};
-        double value[3][2] = {};
-
-        // Widens the box of the ends of the stretch (u0, u1) (0 <= u0 <= u1 <= 1) to its exact bounds.
-        void Widen(double u0, double u1, DVec3& lo, DVec3& hi) const;
-    };
-    Turns FindTurns() const;
-    // Exact axis-aligned bounds of the curve over [u0, u1], within the piece (0 <= u0 <= u1 <= 1).
-    void Bounds(double u0, double u1, DVec3& lo, DVec3& hi) const;
     // The squared speed |p'(u)|^2, a quartic in u: what arc length integrates the root of.
     struct SpeedSq {
         double k0, k1, k2, k3, k4;
@@ -54,13 +40,8 @@ struct Cubic {
     // so that a piece measured stretch by stretch expands it once; both give the same bits.
     double ArcLength(double u0, double u1) const { return ArcLength(SquaredSpeed(), u0, u1); }
     static double ArcLength(const SpeedSq& speedSq, double u0, double u1);
-    // The same in two steps, for measuring many stretches with their square roots taken in one batch:
-    // ArcSpeeds writes the squared speeds at the quadrature's nodes over [u0, u1], and ArcSum weighs
-    // their roots.
+    // The quadrature's node g on [-1, 1] and its weight, for measuring many stretches in one batch.
     static constexpr int kArcNodes = 5;
-    static void ArcSpeeds(const SpeedSq& speedSq, double u0, double u1, double* squared);
-    static double ArcSum(double u0, double u1, const double* speeds);
-    // Node g of the quadrature on [-1, 1], and its weight.
     static constexpr double ArcNode(int g);
     static constexpr double ArcWeight(int g);
     // The u in [u0, u1] of the point nearest to q, and its squared distance. `reach` is a distance
@@ -69,11 +50,10 @@ struct Cubic {
     // stretch so that a stretch bent round q is not missed. Exact wherever the squared distance has at
     // most one local minimum in each half, which holds for the short stretches the spline searches.
     double Nearest(const DVec3& q, double u0, double u1, double reach, double& outDistSq) const;
-    // A distance within which any query has a single nearest point on the stretch [u0, u1]: there the
+    // A distance within which any query has a single nearest point on a stretch [u0, u1]: there the
     // derivative of the squared distance, |p'|^2 + (p - q) . p'', cannot fall to 0. 0 when unknown.
-    double UnimodalReach(double u0, double u1) const;
-    // The same from what it is made of: the stretch's width h = u1 - u0, the speeds |p'| at its ends
-    // and the larger |p''| at its ends.
+    // Made from the stretch's width h = u1 - u0, the speeds |p'| at its ends and the larger |p''| at
+    // its ends (|p''| is largest at an end, as p'' is linear).
     static double UnimodalReach(double h, double speed0, double speed1, double bend);
 };
 
@@ -94,24 +74,13 @@ inline constexpr double kArcWeight[Cubic::kArcNodes] = {0.5688888888888889, 0.47
 constexpr double Cubic::ArcNode(int g) { return cubic_detail::kArcNode[g]; }
 constexpr double Cubic::ArcWeight(int g) { return cubic_detail::kArcWeight[g]; }
 
-inline void Cubic::ArcSpeeds(const SpeedSq& speedSq, double u0, double u1, double* squared) {
-    const double half = 0.5 * (u1 - u0), mid = 0.5 * (u0 + u1);
-    // Rounding can take the expanded square a hair below 0 where the curve stands still.
-    for (int i = 0; i < kArcNodes; ++i)
-        squared[i] = std::max(speedSq.At(mid + half * cubic_detail::kArcNode[i]), 0.0);
-}
-
-inline double Cubic::ArcSum(double u0, double u1, const double* speeds) {
-    double sum = 0.0;
-    for (int i = 0; i < kArcNodes; ++i) sum += cubic_detail::kArcWeight[i] * speeds[i];
-    return sum * (0.5 * (u1 - u0));
-}
-
 inline double Cubic::ArcLength(const SpeedSq& speedSq, double u0, double u1) {
-    double speeds[kArcNodes];
-    ArcSpeeds(speedSq, u0, u1, speeds);
-    for (double& s : speeds) s = std::sqrt(s);
-    return ArcSum(u0, u1, speeds);
+    const double half = 0.5 * (u1 - u0), mid = 0.5 * (u0 + u1);
+    double sum = 0.0;
+    // Rounding can take the expanded square a hair below 0 where the curve stands still.
+    for (int g = 0; g < kArcNodes; ++g)
+        sum += ArcWeight(g) * std::sqrt(std::max(speedSq.At(mid + half * ArcNode(g)), 0.0));
+    return sum * half;
 }
 
 inline double Cubic::UnimodalReach(double h, double speed0, double speed1, double bend) {
