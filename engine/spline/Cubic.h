@@ -40,10 +40,12 @@ struct Cubic {
     // so that a piece measured stretch by stretch expands it once; both give the same bits.
     double ArcLength(double u0, double u1) const { return ArcLength(SquaredSpeed(), u0, u1); }
     static double ArcLength(const SpeedSq& speedSq, double u0, double u1);
-    // The quadrature's node g on [-1, 1] and its weight, for measuring many stretches in one batch.
+    // The quadrature's nodes on [-1, 1] and their weights, for measuring many stretches in one batch.
     static constexpr int kArcNodes = 5;
-    static constexpr double ArcNode(int g);
-    static constexpr double ArcWeight(int g);
+    static constexpr double kArcNode[kArcNodes] = {0.0, -0.5384693101056831, 0.5384693101056831,
+                                                   -0.9061798459386640, 0.9061798459386640};
+    static constexpr double kArcWeight[kArcNodes] = {
+        0.5688888888888889, 0.4786286704993665, 0.4786286704993665, 0.2369268850561891, 0.2369268850561891};
     // The u in [u0, u1] of the point nearest to q, and its squared distance. `reach` is a distance
     // within which the squared distance to the stretch is known to have a single minimum (see
     // UnimodalReach); queries that near are solved directly, others are searched in both halves of the
@@ -63,23 +65,12 @@ inline Cubic::SpeedSq Cubic::SquaredSpeed() const {
             12.0 * glm::dot(c, d), 9.0 * glm::dot(d, d)};
 }
 
-namespace cubic_detail {
-inline constexpr double kArcNode[Cubic::kArcNodes] = {0.0, -0.5384693101056831, 0.5384693101056831,
-                                                      -0.9061798459386640, 0.9061798459386640};
-inline constexpr double kArcWeight[Cubic::kArcNodes] = {0.5688888888888889, 0.4786286704993665,
-                                                        0.4786286704993665, 0.2369268850561891,
-                                                        0.2369268850561891};
-}  // namespace cubic_detail
-
-constexpr double Cubic::ArcNode(int g) { return cubic_detail::kArcNode[g]; }
-constexpr double Cubic::ArcWeight(int g) { return cubic_detail::kArcWeight[g]; }
-
 inline double Cubic::ArcLength(const SpeedSq& speedSq, double u0, double u1) {
     const double half = 0.5 * (u1 - u0), mid = 0.5 * (u0 + u1);
     double sum = 0.0;
     // Rounding can take the expanded square a hair below 0 where the curve stands still.
     for (int g = 0; g < kArcNodes; ++g)
-        sum += ArcWeight(g) * std::sqrt(std::max(speedSq.At(mid + half * ArcNode(g)), 0.0));
+        sum += kArcWeight[g] * std::sqrt(std::max(speedSq.At(mid + half * kArcNode[g]), 0.0));
     return sum * half;
 }
 

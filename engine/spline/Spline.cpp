@@ -197,11 +197,11 @@ void Spline::Rebuild() {
     reach_.resize(stretches);
     tree_.Reset(int(stretches));
     std::vector<double> scratch(6 * cuts + 2 * rate);
-    double* const u = scratch.data();     // the cuts
-    double* const px = u + cuts;          // the piece's positions there,
+    double* const u = scratch.data();  // the cuts
+    double* const px = u + cuts;       // the piece's positions there,
     double* const py = px + cuts;
     double* const pz = py + cuts;
-    double* const speed = pz + cuts;      // then its |p'| and its |p''| there
+    double* const speed = pz + cuts;  // then its |p'| and its |p''| there
     double* const bend = speed + cuts;
     double* const strayUnit = bend + cuts;   // h^2 / 8 for the stretch's width h
     double* const stray = strayUnit + rate;  // how far the stretch strays from its chord
@@ -260,10 +260,12 @@ void Spline::MeasureLengths() const {
     double* const nodeU = root + nodes;   // where that node is
     double* const half = nodeU + nodes;   // half of each stretch's width
     for (size_t s = 0; s < rate; ++s) {
-        const double u0 = double(s) * (1.0 / double(rate)), u1 = s + 1 == rate ? 1.0 : double(s + 1) * (1.0 / double(rate));
+        const double u0 = double(s) * (1.0 / double(rate)),
+                     u1 = s + 1 == rate ? 1.0 : double(s + 1) * (1.0 / double(rate));
         half[s] = 0.5 * (u1 - u0);
         const double mid = 0.5 * (u0 + u1);
-        for (int g = 0; g < Cubic::kArcNodes; ++g) nodeU[size_t(g) * rate + s] = mid + half[s] * Cubic::ArcNode(g);
+        for (int g = 0; g < Cubic::kArcNodes; ++g)
+            nodeU[size_t(g) * rate + s] = mid + half[s] * Cubic::kArcNode[g];
     }
     for (size_t piece = 0; piece < pieces_.size(); ++piece) {
         const Cubic::SpeedSq q = pieces_[piece].SquaredSpeed();
@@ -273,7 +275,8 @@ void Spline::MeasureLengths() const {
         const size_t first = piece * rate;
         for (size_t s = 0; s < rate; ++s) {
             double sum = 0.0;
-            for (int g = 0; g < Cubic::kArcNodes; ++g) sum += Cubic::ArcWeight(g) * root[size_t(g) * rate + s];
+            for (int g = 0; g < Cubic::kArcNodes; ++g)
+                sum += Cubic::kArcWeight[g] * root[size_t(g) * rate + s];
             cumulative_[first + s + 1] = cumulative_[first + s] + sum * half[s];
         }
     }

@@ -156,12 +156,13 @@ private:
     bool closed_ = false;
     std::vector<SplinePoint> points_;
     std::vector<Cubic> pieces_;
-    std::vector<Cubic1> sizes_;       // per piece, or a single one that every piece shares
+    // The size along each piece, or a single cubic that every piece shares.
+    std::vector<Cubic1> sizes_;
     // Length from percent 0 to the start of every stretch, and the total; valid once measured_.
     mutable std::vector<double> cumulative_;
     mutable bool measured_ = false;
-    std::vector<float> reach_;        // per stretch: how near a query is solved directly (Cubic::Nearest),
-                                      // rounded down
+    // Per stretch, rounded down: how near a query is solved directly (Cubic::Nearest).
+    std::vector<float> reach_;
     SplineTree tree_;
     std::shared_ptr<SplineTriggers> triggers_;
 };

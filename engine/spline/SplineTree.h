@@ -87,9 +87,9 @@ private:
     // Points and radii by axis, padded to whole groups: the padding repeats the last point and has
     // radius 0, so a group's lanes can be read four at a time.
     std::vector<float> x_, y_, z_, radius_;
-    float extent_ = 0.0f;      // the largest coordinate or radius, in magnitude (within a float)
-    std::vector<Node> nodes_;  // level 2 first, the root last
-    int levels_ = 0;           // levels above the leaves: 1 when a single group is the root
+    float extent_ = 0.0f;          // the largest coordinate or radius, in magnitude (within a float)
+    std::vector<Node> nodes_;      // level 2 first, the root last
+    int levels_ = 0;               // levels above the leaves: 1 when a single group is the root
     int32_t start_[kMaxLevels]{};  // where level L's nodes begin in nodes_ (L >= 2)
 };
 
@@ -125,7 +125,8 @@ inline void SplineTree::SetPoints(int first, int n, const double* x, const doubl
 // by a step larger than the float's own rounding.
 inline void SplineTree::SetRadii(int first, int n, const double* radius, double reach) {
     float* const r = &radius_[size_t(first)];
-    for (int i = 0; i < n; ++i) r[i] = float((radius[i] * (1.0 + 4e-7) + 4e-7 * reach + 1e-9) * (1.0 + 0x1p-22));
+    for (int i = 0; i < n; ++i)
+        r[i] = float((radius[i] * (1.0 + 4e-7) + 4e-7 * reach + 1e-9) * (1.0 + 0x1p-22));
 }
 
 inline double SplineTree::CapsuleDistSq(int leaf, const DVec3& q) const {
@@ -192,8 +193,7 @@ void SplineTree::Search(const DVec3& q, int first, int last, double& bestSq, Lea
     // that, and a chord parameter rounded off the nearest point moves the measured point along the
     // chord by about as much; a slack of 10^-5 of it, taken off every capsule distance, keeps them
     // below the true distances. Leaves are then measured again in double before they are solved.
-    const float slack =
-        1e-5f * (std::max({std::abs(qf[0]), std::abs(qf[1]), std::abs(qf[2])}) + extent_);
+    const float slack = 1e-5f * (std::max({std::abs(qf[0]), std::abs(qf[1]), std::abs(qf[2])}) + extent_);
     float best = Up(bestSq);
     stack[top++] = {0.0f, levels_, 0};
     const F4 zero = {0.0f, 0.0f, 0.0f, 0.0f};

@@ -19,7 +19,8 @@ engine::Vec3 Normalise(const engine::Vec3& v) {
 
 // Normalise(q - p) and Normalise(p - q), to the bit (signs of zero included), with one root: the two
 // differences are each other's negation, so their lengths are equal.
-void Normalise2(const engine::Vec3& p, const engine::Vec3& q, engine::Vec3& towardsQ, engine::Vec3& towardsP) {
+void Normalise2(const engine::Vec3& p, const engine::Vec3& q, engine::Vec3& towardsQ,
+                engine::Vec3& towardsP) {
     const engine::Vec3 forward = q - p, back = p - q;
     const float len = glm::length(forward);
     const bool moves = len > 0.00001f;
@@ -67,7 +68,8 @@ void RacingLineManager::GenerateRacingLines(const engine::Spline& track, int max
     for (int pass = 1; pass <= maxIterations; ++pass) {
         for (int i = 0; i < n; ++i) {
             const int next = (i + 1) % n;
-            Normalise2(P[std::size_t(i)], P[std::size_t(next)], ahead[std::size_t(i)], behind[std::size_t(next)]);
+            Normalise2(P[std::size_t(i)], P[std::size_t(next)], ahead[std::size_t(i)],
+                       behind[std::size_t(next)]);
         }
         // Bend sweep: reads P only; offsets pushed by earlier points of this sweep are added to.
         for (int i = 0; i < n; ++i) {
