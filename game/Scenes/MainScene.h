@@ -1,8 +1,10 @@
 #pragma once
 // The builder of the game's one scene: the save store, the game controller with its analytics adapter,
-// the garage set and its canvas, and the top layer (GameView) with the screen cover. Until the real
-// races and garage exist it carries stand-ins: a garage canvas with a title, the money and a RACE
-// button, a tutorial and races that show their title and end themselves after a few seconds.
+// the main camera, the garage set (a car on a turntable under the garage camera) and its canvas, the
+// content's tutorial and races, and the top layer (GameView) with the screen cover. Until the real
+// garage interface exists its canvas is a stand-in with a title, the money and a RACE button. For
+// tests of the flow around the races, stand-in races that show their title and end themselves after a
+// few seconds can take the real ones' place.
 //
 // Object paths a tester can rely on: "GarageCanvas/Title", "GarageCanvas/Money",
 // "GarageCanvas/RaceButton", "GameView/Overlay"; a race copy is a root named after its title.
@@ -12,6 +14,8 @@
 namespace Scenes {
 
 struct MainSceneSettings {
+    // Stand-in races instead of the content's.
+    bool standInRaces = false;
     int raceCount = 3;             // stand-in races in GameCore's list
     float raceSeconds = 4.0f;      // how long a stand-in race runs, in game seconds
     float tutorialSeconds = 4.0f;  // how long the stand-in tutorial runs

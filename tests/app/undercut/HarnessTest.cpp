@@ -15,7 +15,8 @@ using undercut::Json;
 
 namespace {
 
-// The game as the harness runs it: a fresh save, a fixed seed, its first frame done.
+// The game as the harness runs it: a fresh save, a fixed seed, its first frame done. Its races are
+// stand-ins that end within seconds, so that scripts can go through a whole race and back.
 class HarnessTest : public testsupport::SaveDirTest {
 protected:
     void SetUp() override {
@@ -24,6 +25,7 @@ protected:
         Scenes::GameSessionOptions o;
         o.dataDir = DataPath();
         o.seed = 1;
+        o.scene.standInRaces = true;
         o.scene.raceSeconds = 2.0f;
         o.scene.tutorialSeconds = 1.0f;
         session = std::make_unique<Scenes::GameSession>(o);

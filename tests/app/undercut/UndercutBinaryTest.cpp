@@ -75,11 +75,9 @@ TEST_F(UndercutBinary, RunsAScriptEndToEndWritingTheLogTheSaveAndADump) {
     const std::string data = Path("D"), script = Path("script.json"), dump = Path("dump.json"),
                       log = Path("log.txt");
     testsupport::WriteText(script, R"([
-        {"until": "log:TUTORIAL finished", "timeout": 10},
-        {"until": "text:GARAGE"},
+        {"until": "widget:Rookie Run/RaceHUD/RaceView/Race", "timeout": 10},
         {"key": "m"},
-        {"tap": "GarageCanvas/RaceButton"},
-        {"until": "text:RACE 1"},
+        {"wait": 0.5},
         {"dump_ui": ")" + dump + R"("}
     ])");
     Result r = RunUndercut(
@@ -87,18 +85,20 @@ TEST_F(UndercutBinary, RunsAScriptEndToEndWritingTheLogTheSaveAndADump) {
         tmp.path());
     ASSERT_EQ(r.status, 0) << r.err;
 
+    // A fresh start plays the tutorial, which is saved as begun as soon as it starts; the level goes up
+    // only once it is finished.
     auto save = Vorlo::Data::Json::parse(testsupport::ReadText(data + ":VorloDB.json"));
-    EXPECT_EQ(save["level"], "1");
+    EXPECT_EQ(save["level"], "0");
     EXPECT_EQ(save["money"], "100");
     EXPECT_EQ(save["tutorial"], "true");
 
     const std::string logText = testsupport::ReadText(log);
     EXPECT_NE(logText.find("[info] undercut started: seed 3"), std::string::npos) << logText;
-    EXPECT_NE(logText.find("[info] RACE 1 started\n"), std::string::npos) << logText;
 
     auto widgets = Vorlo::Data::Json::parse(testsupport::ReadText(dump));
     bool raceTitle = false;
-    for (auto& w : widgets) raceTitle = raceTitle || (w["path"] == "RACE 1/Title" && w["text"] == "RACE 1");
+    for (auto& w : widgets)
+        raceTitle = raceTitle || (w["path"] == "Rookie Run/RaceHUD/RaceView/Race" && w["text"] == "Rookie Run");
     EXPECT_TRUE(raceTitle) << widgets.dump(2);
 }
 
