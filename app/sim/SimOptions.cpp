@@ -1,8 +1,8 @@
 #include "app/sim/SimOptions.h"
 
-#include <charconv>
 #include <cmath>
-#include <system_error>
+
+#include "engine/core/NumberText.h"
 
 namespace sim {
 
@@ -10,10 +10,7 @@ namespace {
 
 template <class T>
 bool ParseNumber(const std::string& text, T& out) {
-    const char* first = text.data();
-    const char* last = text.data() + text.size();
-    auto [end, ec] = std::from_chars(first, last, out);
-    return ec == std::errc() && end == last;
+    return engine::ParseNumber(text, out);
 }
 
 }  // namespace

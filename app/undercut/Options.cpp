@@ -1,17 +1,16 @@
 #include "app/undercut/Options.h"
 
-#include <charconv>
 #include <cmath>
 #include <cstdlib>
+
+#include "engine/core/NumberText.h"
 
 namespace undercut {
 
 namespace {
 
 bool ParseUnsigned(const std::string& text, uint64_t& out) {
-    if (text.empty() || text[0] == '+' || text[0] == '-') return false;
-    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
-    return ec == std::errc() && end == text.data() + text.size();
+    return engine::ParseNumber(text, out);
 }
 
 bool ParseNumber(const std::string& text, double& out) {
@@ -126,9 +125,8 @@ bool ParseOptions(const std::vector<std::string>& args, Options& out, std::strin
         } else if (a == "--cars" || a == "--width" || a == "--height") {
             if (!value(v)) return false;
             int n = 0;
-            auto [end, ec] = std::from_chars(v.data(), v.data() + v.size(), n);
             const int low = a == "--cars" ? 1 : 64, high = a == "--cars" ? 20 : 8192;
-            if (ec != std::errc() || end != v.data() + v.size() || n < low || n > high) {
+            if (!engine::ParseNumber(v, n) || n < low || n > high) {
                 error = a + ": \"" + v + "\" is not a whole number from " + std::to_string(low) + " to " +
                         std::to_string(high);
                 return false;

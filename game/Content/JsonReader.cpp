@@ -1,19 +1,16 @@
 #include "game/Content/JsonReader.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <limits>
+
+#include "engine/core/NumberText.h"
 
 namespace Content {
 
 namespace {
 
-std::string Number(double v) {
-    char buf[64];
-    const auto res = std::to_chars(buf, buf + sizeof buf, static_cast<float>(v));
-    return std::string(buf, res.ptr);
-}
+std::string Number(double v) { return engine::ShortestText(static_cast<float>(v)); }
 
 std::string Number(int v) { return std::to_string(v); }
 

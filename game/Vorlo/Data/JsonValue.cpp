@@ -1,7 +1,8 @@
 #include "game/Vorlo/Data/JsonValue.h"
 
-#include <charconv>
 #include <cstdlib>
+
+#include "engine/core/NumberText.h"
 
 namespace Vorlo::Data {
 
@@ -9,10 +10,7 @@ Json JsonFloat(float value) {
     if (!std::isfinite(value)) return Json(nullptr);
     // The shortest text of the float, read as a double: the double's own shortest text is then that
     // same text, so the document prints what the float reads back from.
-    char buf[48];
-    auto res = std::to_chars(buf, buf + sizeof buf - 1, value);
-    *res.ptr = '\0';
-    return Json(std::strtod(buf, nullptr));
+    return Json(std::strtod(engine::ShortestText(value).c_str(), nullptr));
 }
 
 std::string DumpCompact(const Json& j) {

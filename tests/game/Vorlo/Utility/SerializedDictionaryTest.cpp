@@ -91,7 +91,9 @@ TEST_F(DictionaryTest, ValuesIsASnapshotAndKeysIsLive) {
     dict.Add("C", 4);
     std::sort(values.begin(), values.end());
     EXPECT_EQ(values, (std::vector<int>{1, 2}));
-    EXPECT_EQ(std::ranges::distance(keys), 3);
+    size_t liveKeys = 0;
+    for ([[maybe_unused]] const auto& key : keys) ++liveKeys;
+    EXPECT_EQ(liveKeys, 3u);
 }
 
 TEST_F(DictionaryTest, ClearEmptiesBoth) {
