@@ -84,7 +84,106 @@ double SolveMinimum(const Cubic& k, const DVec3& q, Probe lo, Probe hi) {
     return u;
 }
 
+// A polynomial in u of degree at most 5, by its coefficients from u^0 up.
+struct Poly {
+    int degree = 0;
+    double c[6] = {};
+
+    double At(double u) const {
+        double v = c[degree];
+        for (int k = degree - 1; k >= 0; --k) v = v * u + c[k];
+        return v;
+    }
+    Poly Derivative() const {
+        Poly d;
+        d.degree = std::max(degree - 1, 0);
+        for (int k = 1; k <= degree; ++k) d.c[k - 1] = double(k) * c[k];
+        return d;
+    }
+};
+
+// The root of f in [a, b], where f is monotone and fa = f(a), fb = f(b) have opposite signs: Newton
+// steps from the secant's guess, falling back to bisection whenever a step would leave the bracket.
+double MonotoneRoot(const Poly& f, const Poly& df, double a, double b, double fa, double fb) {
+    const bool rising = fa < 0.0;
+    double u = a - fa * (b - a) / (fb - fa);
+    if (!(u > a && u < b)) u = 0.5 * (a + b);
+    for (int i = 0; i < 100; ++i) {
+        const double v = f.At(u);
+        if (v == 0.0) break;
+        if ((v < 0.0) == rising)
+            a = u;
+        else
+            b = u;
+        const double slope = df.At(u);
+        double next = slope != 0.0 ? u - v / slope : 0.5 * (a + b);
+        if (!(next > a && next < b)) next = 0.5 * (a + b);
+        const double moved = std::abs(next - u);
+        u = next;
+        if (moved <= 1e-15 * std::max(1.0, std::abs(u)) || b - a <= 1e-15) break;
+    }
+    return u;
+}
+
+// The roots of f in [lo, hi], ascending. Between the roots of its derivative f is monotone, so each
+// stretch between them holds at most one root: with vanishing top coefficients dropped first, a
+// polynomial of degree n gives at most n + 1 (an end may count as a root where f is 0 there). A
+// constant has none, even 0: the ends are always measured besides.
+int Roots(Poly f, double lo, double hi, double* out) {
+    while (f.degree > 0 && f.c[f.degree] == 0.0) --f.degree;
+    if (f.degree == 0) return 0;
+    const Poly df = f.Derivative();
+    double cut[7];  // lo, at most 5 roots of a quartic, hi
+    int cuts = 0;
+    cut[cuts++] = lo;
+    if (f.degree >= 2) cuts += Roots(df, lo, hi, cut + 1);
+    cut[cuts++] = hi;
+    int count = 0;
+    double fa = f.At(lo);
+    if (fa == 0.0) out[count++] = lo;
+    for (int i = 0; i + 1 < cuts; ++i) {
+        const double b = cut[i + 1];
+        if (!(b > cut[i])) continue;
+        const double fb = f.At(b);
+        if (fb == 0.0)
+            out[count++] = b;
+        else if (fa != 0.0 && (fa < 0.0) != (fb < 0.0))
+            out[count++] = MonotoneRoot(f, df, cut[i], b, fa, fb);
+        fa = fb;
+    }
+    return count;
+}
+
 }  // namespace
+
+double Cubic::NearestAnywhere(const DVec3& q, double u0, double u1, double& outDistSq) const {
+    // Half the derivative of the squared distance, (p - q) . p', as a quintic in u: every interior
+    // minimum is one of its roots.
+    const DVec3 e = a - q;
+    Poly slope;
+    slope.degree = 5;
+    slope.c[0] = glm::dot(e, b);
+    slope.c[1] = 2.0 * glm::dot(e, c) + glm::dot(b, b);
+    slope.c[2] = 3.0 * glm::dot(e, d) + 3.0 * glm::dot(b, c);
+    slope.c[3] = 4.0 * glm::dot(b, d) + 2.0 * glm::dot(c, c);
+    slope.c[4] = 5.0 * glm::dot(c, d);
+    slope.c[5] = 3.0 * glm::dot(d, d);
+    double candidates[8];  // at most 6 roots, and the ends
+    int count = Roots(slope, u0, u1, candidates);
+    candidates[count++] = u0;
+    candidates[count++] = u1;
+    double bestU = u0, bestSq = std::numeric_limits<double>::infinity();
+    for (int i = 0; i < count; ++i) {
+        const DVec3 diff = Position(candidates[i]) - q;
+        const double dsq = glm::dot(diff, diff);
+        if (dsq < bestSq) {
+            bestSq = dsq;
+            bestU = candidates[i];
+        }
+    }
+    outDistSq = bestSq;
+    return bestU;
+}
 
 double Cubic::Nearest(const DVec3& q, double u0, double u1, double reach, double& outDistSq) const {
     const Probe p0 = At(*this, q, u0);
@@ -117,6 +216,12 @@ double Cubic::Nearest(const DVec3& q, double u0, double u1, double reach, double
             if (dsq < best.distSq) best = {u, dsq, 0.0};
         }
     }
+    // A half bent round q can hide a second minimum from its probes: the search of every candidate
+    // settles it. Its answer is taken only where it is clearly nearer, so that where the halves found
+    // the minimum their answer stands as it is.
+    double anywhereSq;
+    const double anywhere = NearestAnywhere(q, u0, u1, anywhereSq);
+    if (anywhereSq < best.distSq * (1.0 - 1e-9)) best = {anywhere, anywhereSq, 0.0};
     outDistSq = best.distSq;
     return best.u;
 }

@@ -49,9 +49,12 @@ struct Cubic {
     // The u in [u0, u1] of the point nearest to q, and its squared distance. `reach` is a distance
     // within which the squared distance to the stretch is known to have a single minimum (see
     // UnimodalReach); queries that near are solved directly, others are searched in both halves of the
-    // stretch so that a stretch bent round q is not missed. Exact wherever the squared distance has at
-    // most one local minimum in each half, which holds for the short stretches the spline searches.
+    // stretch and then among every point where the squared distance stops falling, so that a stretch
+    // bent round q is not missed. Exact on any stretch.
     double Nearest(const DVec3& q, double u0, double u1, double reach, double& outDistSq) const;
+    // The same by the exhaustive search alone: every root of the squared distance's derivative in
+    // [u0, u1] and both ends are measured.
+    double NearestAnywhere(const DVec3& q, double u0, double u1, double& outDistSq) const;
     // A distance within which any query has a single nearest point on a stretch [u0, u1]: there the
     // derivative of the squared distance, |p'|^2 + (p - q) . p'', cannot fall to 0. 0 when unknown.
     // Made from the stretch's width h = u1 - u0, the speeds |p'| at its ends and the larger |p''| at

@@ -17,12 +17,20 @@ struct Fixture {
     std::shared_ptr<Spline> spline;
 };
 
+// The hairpin track moved far from the origin, where the tree's float bounds round coarsely.
+std::vector<SplinePoint> FarHairpinPoints() {
+    std::vector<SplinePoint> pts = HairpinTrackPoints();
+    for (SplinePoint& p : pts) p.position += Vec3(600.0f, 20.0f, -700.0f);
+    return pts;
+}
+
 std::vector<Fixture> Fixtures() {
     return {
         {"circle b-spline", Make(SplineType::BSpline, CirclePoints(16, 40.0f), true)},
         {"hairpin b-spline", Make(SplineType::BSpline, HairpinTrackPoints(), true)},
         {"hairpin pass-through", Make(SplineType::PassThrough, HairpinTrackPoints(), true)},
         {"open hairpin lane", Make(SplineType::PassThrough, HairpinTrackPoints(), false)},
+        {"far hairpin b-spline", Make(SplineType::BSpline, FarHairpinPoints(), true)},
     };
 }
 
@@ -148,4 +156,30 @@ TEST(SplineProject, DegenerateQueries) {
     ExpectMatchesReference(*circle, Vec3(0.0f, 100.0f, 0.0f), "above the centre");
     auto track = Make(SplineType::BSpline, HairpinTrackPoints(), true, 1);
     ExpectMatchesReference(*track, Vec3(63.0f, 0.0f, 60.0f), "hairpin at rate 1");
+}
+
+// Splines of a few points at low rates: long stretches bent so far that one half of a stretch can
+// hold two minima of the distance, and stretches that fill the search's groups of four partly. Every
+// part of each still projects as the reference does, over the whole curve and over ranges that start
+// and end inside a group.
+TEST(SplineProject, FewLongStretchesInAnyGrouping) {
+    for (int count = 2; count <= 7; ++count)
+        for (int rate = 1; rate <= 3; ++rate)
+            for (bool closed : {false, true}) {
+                auto pts = HairpinTrackPoints();
+                pts.resize(size_t(count));
+                auto s = Make(SplineType::BSpline, pts, closed, rate);
+                const std::string name = "points=" + std::to_string(count) + " rate=" + std::to_string(rate) +
+                                         (closed ? " closed" : " open");
+                const double from = 0.13, to = 0.71;
+                const ReferenceProjector whole(*s), part(*s, from, to);
+                for (int k = 0; k < 25; ++k) {
+                    const SplineSample at = s->Evaluate((k + 0.5) / 25.0);
+                    for (float side : {-7.0f, 0.0f, 3.0f}) {
+                        const Vec3 q = at.position + at.right * side;
+                        ExpectMatches(*s, whole, q, name + " k=" + std::to_string(k));
+                        ExpectMatches(*s, part, q, name + " in range k=" + std::to_string(k), from, to);
+                    }
+                }
+            }
 }

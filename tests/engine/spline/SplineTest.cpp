@@ -276,3 +276,89 @@ TEST(SplineShape, CopiesShareTheShapeButNotTheMarks) {
     mark.Dispose();
     EXPECT_EQ(s->Triggers()->Count(), 0u);
 }
+
+// A spline that has answered every kind of query and is then reshaped answers exactly as one built
+// fresh with its final settings: nothing measured for the old shape (the lengths, the search tree, a
+// size shared by every piece) outlives it.
+TEST(SplineShape, AReshapedSplineAnswersAsOneBuiltFresh) {
+    struct Settings {
+        SplineType type = SplineType::BSpline;
+        int rate = 10;
+        bool closed = true;
+        std::vector<SplinePoint> points = CirclePoints(12, 30.0f);  // every point the same size
+    };
+    struct Edit {
+        const char* name;
+        void (*apply)(Spline&, Settings&);
+    };
+    const Edit edits[] = {
+        {"a point moved",
+         [](Spline& s, Settings& w) {
+             w.points[3].position += Vec3(6.0f, 1.0f, -4.0f);
+             s.SetPoint(3, w.points[3]);
+         }},
+        {"one size changed",
+         [](Spline& s, Settings& w) {
+             w.points[5].size = 9.0f;
+             s.SetPoint(5, w.points[5]);
+         }},
+        {"new points",
+         [](Spline& s, Settings& w) {
+             w.points = HairpinTrackPoints();
+             s.SetPoints(w.points);
+         }},
+        {"opened",
+         [](Spline& s, Settings& w) {
+             w.closed = false;
+             s.SetClosed(false);
+         }},
+        {"other type",
+         [](Spline& s, Settings& w) {
+             w.type = SplineType::PassThrough;
+             s.SetType(w.type);
+         }},
+        {"other rate",
+         [](Spline& s, Settings& w) {
+             w.rate = 3;
+             s.SetSampleRate(3);
+         }},
+    };
+    const Vec3 queries[] = {Vec3(31.0f, 0.5f, 2.0f), Vec3(-5.0f, 0.0f, 27.0f), Vec3(60.0f, 0.0f, 50.0f)};
+    for (const Edit& edit : edits) {
+        Settings want;
+        Spline s(want.type, want.rate);
+        s.SetPoints(want.points);
+        s.SetClosed(want.closed);
+        // Everything the spline keeps for its shape is in use before the edit.
+        ASSERT_GT(s.Length(), 0.0);
+        (void)s.Project(queries[0]);
+        (void)s.Evaluate(0.3);
+        edit.apply(s, want);
+
+        Spline fresh(want.type, want.rate);
+        fresh.SetPoints(want.points);
+        fresh.SetClosed(want.closed);
+        EXPECT_EQ(s.Length(), fresh.Length()) << edit.name;
+        for (int k = 0; k <= 20; ++k) {
+            const double p = k / 20.0 + 0.013;
+            const SplineSample a = s.Evaluate(p), b = fresh.Evaluate(p);
+            EXPECT_EQ(a.position, b.position) << edit.name << " p=" << p;
+            EXPECT_EQ(a.size, b.size) << edit.name << " p=" << p;
+            EXPECT_EQ(s.DistanceAtPercent(p), fresh.DistanceAtPercent(p)) << edit.name << " p=" << p;
+        }
+        for (const Vec3& q : queries) EXPECT_EQ(s.Project(q), fresh.Project(q)) << edit.name;
+    }
+}
+
+// A copy answers as its original whether or not the original had measured its lengths yet, and
+// measuring the copy leaves the original as it was.
+TEST(SplineShape, CopiesAnswerAsTheirOriginalBeforeAndAfterMeasuring) {
+    auto s = Make(SplineType::BSpline, HairpinTrackPoints(), true);
+    const Spline early = *s;  // before any distance query
+    const double length = s->Length();
+    const Spline late = *s;
+    EXPECT_EQ(early.Length(), length);
+    EXPECT_EQ(late.Length(), length);
+    EXPECT_EQ(early.PercentAtDistance(100.0), s->PercentAtDistance(100.0));
+    EXPECT_EQ(late.DistanceAtPercent(0.37), s->DistanceAtPercent(0.37));
+}
