@@ -223,10 +223,10 @@ GameObject& MakeRace(engine::Scene& scene, const Content::Catalog& catalog, cons
     auto& raceCam = raceCamObject.AddComponent<engine::VirtualCamera>();
     raceCam.SetPriority(kRaceCamPriority);
     raceCam.SetFollow(&player->transform());
-    raceCam.SetFollowOffset(Vec3(0.0f, 4.5f, -10.0f));
-    raceCam.SetFollowDamping(0.25f);
+    raceCam.SetFollowOffset(Vec3(0.0f, 3.6f, -8.5f));
+    raceCam.SetFollowDamping(0.08f);
     raceCam.SetLookAt(&player->transform());
-    raceCam.SetLookAtOffset(Vec3(0.0f, 1.0f, 4.0f));
+    raceCam.SetLookAtOffset(Vec3(0.0f, 0.6f, 7.0f));
 
     GameObject& qualiCamObject = Child(cameras, "QualiCam");
     auto& qualiCam = qualiCamObject.AddComponent<engine::VirtualCamera>();

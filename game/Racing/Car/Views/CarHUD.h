@@ -33,7 +33,7 @@ public:
     engine::Color _playerColor{0.09f, 0.55f, 0.95f, 1.0f};
     // The widgets' root in the HUD canvas, and where over the car it is shown.
     engine::Ptr<engine::ui::RectTransform> _label;
-    engine::Vec3 _labelOffset{0.0f, 2.5f, 0.0f};
+    engine::Vec3 _labelOffset{0.0f, 1.3f, 0.0f};
 
     // Shows `car` on the label. Called once, by the car itself.
     void Bind(CarStateManager& car);
