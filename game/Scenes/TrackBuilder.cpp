@@ -137,10 +137,13 @@ void MakeLooks(engine::Scene& scene, const Content::TrackData& data, const Track
     Drawn(scene, "PitLane", looks, engine::BuildRoad(pitLine, lane), engine::RoadMaterials(), false);
     std::vector<Vec3> avoid = road.centre;
     avoid.insert(avoid.end(), pitLine.centre.begin(), pitLine.centre.end());
+    // The lanes into the boxes overlap one another: no lines painted on them.
+    engine::RoadStyle boxLane = lane;
+    boxLane.edgeLineWidth = 0.0f;
     for (size_t i = 0; i < objects.PitBoxes.size(); ++i) {
         const PitBoxSite& site = objects.PitBoxes[i];
         engine::RoadLine boxLine = SampleLine(*site.BoxSpline, 4.0f);
-        Drawn(scene, "BoxLane " + std::to_string(i + 1), looks, engine::BuildRoad(boxLine, lane),
+        Drawn(scene, "BoxLane " + std::to_string(i + 1), looks, engine::BuildRoad(boxLine, boxLane),
               engine::RoadMaterials(), false);
         // The garage of the box stands behind the stopping place, open towards the pit lane.
         const Vec3 stop = site.Stop->Position();
