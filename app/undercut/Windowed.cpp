@@ -2,16 +2,26 @@
 
 #include <iostream>
 #include <memory>
+#ifdef __EMSCRIPTEN__
+#include <cstdlib>
+#endif
 
 #include "app/undercut/Harness.h"
 #include "engine/backends/gl/Renderer.h"
 #include "engine/backends/platform/GameHost.h"
 #include "engine/backends/platform/SceneCapture.h"
+#include "engine/core/Application.h"
 #include "engine/core/Log.h"
 #include "game/Content/ContentLoader.h"
 #include "game/Content/ContentError.h"
+#ifdef __EMSCRIPTEN__
+#include "engine/backends/platform/PageState.h"
+#include "engine/ui/UiAutomation.h"
+#include "game/Game/GameCore.h"
+#endif
 #include "game/Racing/Car/DriveTestbed.h"
 #include "game/Scenes/GameSession.h"
+#include "game/Vorlo/Data/FileDataSource.h"
 
 namespace undercut {
 
@@ -53,6 +63,9 @@ engine::Scene* StartGame(const Options& options) {
             return nullptr;
         }
     }
+    // Each save reaches the platform's lasting storage (on the web the page copies it into the
+    // browser's; natively the file is on disk already).
+    Vorlo::Data::FileDataSource::SetAfterChange([] { engine::Application::PersistentDataWritten(); });
     Scenes::GameSessionOptions so;
     so.dataDir = options.dataDir;
     so.seed = options.seed;
@@ -62,11 +75,46 @@ engine::Scene* StartGame(const Options& options) {
     return &r.session->scene();
 }
 
+#ifdef __EMSCRIPTEN__
+// What the page (and its browser test) can read of the game, in Module.undercutState: the player's
+// money and level once the profile is read, and the button a player would tap next (tapX / tapY:
+// its centre as fractions of the screen from the top left; tapTarget: its place in kTapTargets from
+// 1, 0 when none of them shows).
+constexpr const char* kTapTargets[] = {"START", "RACE", "PIT STOP"};
+
+void PublishGame(engine::Scene& scene) {
+    if (GameCore::HasProfile()) {
+        engine::platform::PublishToPage("money", double(GameCore::Profile().Money.Value()));
+        engine::platform::PublishToPage("level", double(GameCore::Profile().Level.Value()));
+    }
+    const float width = float(engine::Screen::Width()), height = float(engine::Screen::Height());
+    const std::vector<engine::ui::WidgetInfo> widgets = engine::ui::VisibleWidgets(scene);
+    for (size_t k = 0; k < std::size(kTapTargets); ++k) {
+        for (const engine::ui::WidgetInfo& w : widgets) {
+            if (w.type != "Button" || w.text != kTapTargets[k] || !w.interactable) continue;
+            auto match = engine::ui::FindWidget(scene, {w.path, ""});
+            if (!match || !match->reachable) continue;
+            const engine::Vec2 at = engine::ui::ReferenceToScreen(scene, match->center);
+            if (at.x < 0.0f || at.y < 0.0f || at.x > width || at.y > height) continue;  // parked off screen
+            engine::platform::PublishToPage("tapX", double(at.x / width));
+            engine::platform::PublishToPage("tapY", 1.0 - double(at.y / height));
+            engine::platform::PublishToPage("tapTarget", double(k + 1));
+            return;
+        }
+    }
+    engine::platform::PublishToPage("tapTarget", 0.0);
+}
+#endif
+
 }  // namespace
 
 int RunWindowed(const Options& options) {
     static Options opts;
     opts = options;
+#ifdef __EMSCRIPTEN__
+    // The page carries the content in its own file system.
+    setenv(Content::ContentLoader::kDirectoryVariable, "/content", 0);
+#endif
     const long shotFrame = opts.frames ? long(*opts.frames) : 120;
 
     engine::platform::GameHostOptions host;
@@ -81,7 +129,7 @@ int RunWindowed(const Options& options) {
         // The testbed measures every frame as it steps its own scene.
         hooks.afterStep = [](engine::Scene&) {};
     }
-    hooks.afterDraw = [shotFrame](engine::Scene&, engine::gl::Renderer& renderer) {
+    hooks.afterDraw = [shotFrame]([[maybe_unused]] engine::Scene& scene, engine::gl::Renderer& renderer) {
         Running& r = State();
         ++r.frames;
         if (!opts.shot.empty() && r.frames == shotFrame) {
@@ -91,6 +139,10 @@ int RunWindowed(const Options& options) {
             }
             r.done = true;
         }
+#ifdef __EMSCRIPTEN__
+        // A few times a second is enough for the page.
+        if (r.session && r.frames % 6 == 1) PublishGame(scene);
+#endif
     };
     hooks.done = [] { return State().done; };
     int code = engine::platform::RunGame(host, std::move(hooks));
