@@ -45,9 +45,26 @@ void BM_OneLineSpline(benchmark::State& state) {
         engine::Spline line(engine::SplineType::BSpline, Racing::RacingLineManager::kSampleRate);
         line.SetClosed(true);
         line.SetPoints(pts);
-        benchmark::DoNotOptimize(line.Length());
+        benchmark::DoNotOptimize(line.PieceCount());
     }
 }
 BENCHMARK(BM_OneLineSpline)->Arg(200)->Unit(benchmark::kMicrosecond);
+
+// What a line costs during the race: its length table is measured on the first distance query, the
+// first time a car drives it (a car's racing state asks for the line's length when it takes it).
+void BM_FirstLengthOfALine(benchmark::State& state) {
+    const engine::Spline track = Circuit(int(state.range(0)));
+    std::vector<engine::SplinePoint> pts;
+    for (const auto& p : track.Points()) pts.emplace_back(p.position);
+    for (auto _ : state) {
+        state.PauseTiming();
+        engine::Spline line(engine::SplineType::BSpline, Racing::RacingLineManager::kSampleRate);
+        line.SetClosed(true);
+        line.SetPoints(pts);
+        state.ResumeTiming();
+        benchmark::DoNotOptimize(line.Length());
+    }
+}
+BENCHMARK(BM_FirstLengthOfALine)->Arg(200)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

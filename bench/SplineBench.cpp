@@ -137,14 +137,28 @@ static void BM_TravelClosedBSpline200(benchmark::State& state) {
 }
 BENCHMARK(BM_TravelClosedBSpline200);
 
-// One racing line as the race set-up builds it (twenty of these per race).
+// One racing line as the race set-up builds it (twenty of these per race): closed before its points
+// go in, so that it is built once, and not yet asked for a distance.
 static void BM_BuildClosedBSpline200(benchmark::State& state) {
     const auto pts = LinePoints();
     for (auto _ : state) {
         Spline s(SplineType::BSpline, kRate);
-        s.SetPoints(pts);
         s.SetClosed(true);
+        s.SetPoints(pts);
+        benchmark::DoNotOptimize(s.PieceCount());
+    }
+}
+BENCHMARK(BM_BuildClosedBSpline200)->Unit(benchmark::kMicrosecond);
+
+// The same line with its first distance query, which measures the length table: all a line costs
+// once a car drives it.
+static void BM_BuildAndMeasureClosedBSpline200(benchmark::State& state) {
+    const auto pts = LinePoints();
+    for (auto _ : state) {
+        Spline s(SplineType::BSpline, kRate);
+        s.SetClosed(true);
+        s.SetPoints(pts);
         benchmark::DoNotOptimize(s.Length());
     }
 }
-BENCHMARK(BM_BuildClosedBSpline200);
+BENCHMARK(BM_BuildAndMeasureClosedBSpline200)->Unit(benchmark::kMicrosecond);
