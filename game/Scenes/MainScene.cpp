@@ -117,7 +117,7 @@ void BuildGarageSet(engine::Scene& scene, engine::GameObject& garage) {
         return b.Build("GarageFloor");
     }();
     Drawn(scene, "Floor", garage, floor, {engine::PaintedMaterial()});
-    engine::GameObject& shed = Drawn(scene, "Shed", garage, engine::ShedMesh(16.0f, 10.0f, 6.0f, engine::Rgba(64, 78, 104)),
+    engine::GameObject& shed = Drawn(scene, "Shed", garage, engine::ShedMesh(16.0f, 10.0f, 6.0f, engine::Rgba(120, 134, 160)),
                                      {engine::PaintedMaterial()});
     shed.transform().SetLocalPosition(Vec3(0.0f, 0.0f, -2.5f));
 
@@ -144,7 +144,7 @@ void BuildGarageSet(engine::Scene& scene, engine::GameObject& garage) {
     // The view: from in front and a little above, the car a touch above the screen's middle so the
     // RACE button below it stays clear.
     engine::GameObject& view = scene.CreateGameObject("Garage Camera", &garage);
-    view.transform().SetLocalPosition(Vec3(3.2f, 2.6f, 7.4f));
+    view.transform().SetLocalPosition(Vec3(3.6f, 3.0f, 8.4f));
     auto& camera = view.AddComponent<engine::VirtualCamera>();
     camera.SetLookAt(&table.transform());
     camera.SetLookAtOffset(Vec3(0.0f, -0.3f, 0.0f));

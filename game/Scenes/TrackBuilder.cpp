@@ -151,7 +151,7 @@ void MakeLooks(engine::Scene& scene, const Content::TrackData& data, const Track
         Vec3 away(stop.x - onLane.x, 0.0f, stop.z - onLane.z);
         away = glm::length(away) > 1e-3f ? glm::normalize(away) : site.Stop->Right();
         engine::GameObject& shed = Drawn(scene, "Garage " + std::to_string(i + 1), looks,
-                                         engine::ShedMesh(5.5f, 5.0f, 3.6f, engine::Rgba(70, 86, 110)),
+                                         engine::ShedMesh(5.5f, 5.0f, 3.6f, engine::Rgba(128, 140, 162)),
                                          {engine::PaintedMaterial()}, true);
         shed.transform().SetPosition(stop + away * 4.2f);
         shed.transform().SetRotation(engine::LookRotation(-away));
