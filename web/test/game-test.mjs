@@ -134,7 +134,11 @@ try {
     });
   console.log(`game test: after a reload the game has the stored money (${money})`);
   await tapNext(page, 60000);
-  await page.waitForTimeout(1000);
+  // The race fades in over a second; count the frames meanwhile.
+  const before = await page.evaluate(() => [window.Module.undercutState.frames, performance.now()]);
+  await page.waitForTimeout(2500);
+  const after = await page.evaluate(() => [window.Module.undercutState.frames, performance.now()]);
+  console.log(`game test: ${((after[0] - before[0]) * 1000 / (after[1] - before[1])).toFixed(1)} frames a second in a race`);
   await judgeShot(page, 'game-test-reload.png');
 
   // Upright, the page asks for landscape.
