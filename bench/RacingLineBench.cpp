@@ -65,6 +65,7 @@ void BM_FirstLengthOfALine(benchmark::State& state) {
         benchmark::DoNotOptimize(line.Length());
     }
 }
-BENCHMARK(BM_FirstLengthOfALine)->Arg(200)->Unit(benchmark::kMicrosecond);
+// A fixed count: the untimed building would otherwise run for as long as the timed part is short.
+BENCHMARK(BM_FirstLengthOfALine)->Arg(200)->Iterations(2000)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
