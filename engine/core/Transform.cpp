@@ -20,9 +20,18 @@ Transform* Transform::Parent() const {
     return p ? &p->transform() : nullptr;
 }
 
-Vec3 Transform::Position() const {
+void Transform::RefreshWorldPose() const {
+    if (WorldChangeStamp() <= worldStamp_) return;
     Transform* p = Parent();
-    return p ? p->TransformPoint(localPosition_) : localPosition_;
+    worldPosition_ = p ? p->TransformPoint(localPosition_) : localPosition_;
+    worldRotation_ = p ? p->Rotation() * localRotation_ : localRotation_;
+    worldStamp_ = s_globalStamp;
+}
+
+Vec3 Transform::Position() const {
+    if (!gameObject().Parent()) return localPosition_;
+    RefreshWorldPose();
+    return worldPosition_;
 }
 
 void Transform::SetPosition(const Vec3& pos) {
@@ -32,8 +41,9 @@ void Transform::SetPosition(const Vec3& pos) {
 }
 
 Quat Transform::Rotation() const {
-    Transform* p = Parent();
-    return p ? p->Rotation() * localRotation_ : localRotation_;
+    if (!gameObject().Parent()) return localRotation_;
+    RefreshWorldPose();
+    return worldRotation_;
 }
 
 void Transform::SetRotation(const Quat& q) {

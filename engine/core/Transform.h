@@ -77,10 +77,18 @@ public:
     void MarkChanged() { changeStamp_ = ++s_globalStamp; }
 
 private:
+    // Brings the cached world pose up to date when a change on the way up to the root is newer than
+    // it. The cache holds exactly what the uncached walk returns, so reads through it are unchanged.
+    void RefreshWorldPose() const;
+
     Vec3 localPosition_{0.0f};
     Quat localRotation_ = QuatIdentity();
     Vec3 localScale_{1.0f};
     uint64_t changeStamp_ = ++s_globalStamp;
+    // World position and rotation of a parented transform, as of global stamp worldStamp_ (0: never).
+    mutable Vec3 worldPosition_{0.0f};
+    mutable Quat worldRotation_ = QuatIdentity();
+    mutable uint64_t worldStamp_ = 0;
     static inline uint64_t s_globalStamp = 0;
 };
 
