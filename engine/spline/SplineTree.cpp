@@ -37,16 +37,19 @@ void SplineTree::Build() {
     // The largest coordinate or radius, four lanes at a time (the last point is read past the padding
     // once more, harmlessly).
     const F4 zero = {0.0f, 0.0f, 0.0f, 0.0f};
-    F4 most = zero;
+    F4 most[4] = {zero, zero, zero, zero};  // one per array, so that the four do not wait on each other
+    const float* arrays[4] = {x_.data(), y_.data(), z_.data(), radius_.data()};
     for (size_t i = 0; i < padded; i += 4) {
-        for (const std::vector<float>* axis : {&x_, &y_, &z_, &radius_}) {
-            F4 v = Load(axis->data() + i);
+        for (int a = 0; a < 4; ++a) {
+            F4 v = Load(arrays[a] + i);
             v = v < zero ? -v : v;
-            most = v > most ? v : most;
+            most[a] = v > most[a] ? v : most[a];
         }
     }
-    extent_ = std::max({most[0], most[1], most[2], most[3], std::abs(x_[padded]), std::abs(y_[padded]),
-                        std::abs(z_[padded])});
+    F4 all = most[0];
+    for (int a = 1; a < 4; ++a) all = most[a] > all ? most[a] : all;
+    extent_ = std::max(
+        {all[0], all[1], all[2], all[3], std::abs(x_[padded]), std::abs(y_[padded]), std::abs(z_[padded])});
 
     // Entries per level, from the groups (level 1) up to the single root.
     int size[kMaxLevels];
