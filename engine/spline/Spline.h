@@ -111,7 +111,9 @@ public:
     // (a hairpin). On a closed spline a range with `to` < `from` runs through the seam; on an open one
     // the range is the same either way round. With from == to the answer is that percent.
     double Project(const Vec3& point, double from = 0.0, double to = 1.0) const;
-    // Length of the curve over `from` .. `to` in world units, with ranges read as for Project.
+    // Length of the curve over `from` .. `to` in world units, with ranges read as for Project. The
+    // first of these distance queries (down to Travel) after the shape was set measures the spline's
+    // length table, which costs about half as much as setting the shape; later ones only read it.
     float CalculateLength(double from = 0.0, double to = 1.0) const;
     // The whole length, in double precision.
     double Length() const { return Lengths().empty() ? 0.0 : Lengths().back(); }
