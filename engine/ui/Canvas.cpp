@@ -33,6 +33,7 @@ Vec2 ScreenSize() { return Vec2(float(Screen::Width()), float(Screen::Height()))
 void Canvas::SetScaling(const CanvasScaling& s) {
     assert(s.referenceResolution.x > 0.0f && s.referenceResolution.y > 0.0f);
     scaling_ = s;
+    RectTransform::MarkLayoutChanged();
 }
 
 bool Canvas::IsRootCanvas() const {
@@ -44,9 +45,12 @@ bool Canvas::IsRootCanvas() const {
 Canvas* Canvas::RootCanvas() { return FindRootCanvas(gameObject()); }
 
 void Canvas::Awake() {
+    RectTransform::MarkLayoutChanged();
     if (!GetComponent<RectTransform>()) gameObject().AddComponent<RectTransform>();
     scene().System<EventSystem>().Register(this);
 }
+
+void Canvas::OnDestroy() { RectTransform::MarkLayoutChanged(); }
 
 Canvas* FindRootCanvas(const GameObject& g) {
     Canvas* found = nullptr;

@@ -67,6 +67,7 @@ public:
 protected:
     // Makes sure the object has a RectTransform and the scene runs the interface's event system.
     void Awake() override;
+    void OnDestroy() override;
 
 private:
     CanvasScaling scaling_;

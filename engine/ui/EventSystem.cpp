@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/DrawList.h"
@@ -25,20 +26,70 @@ std::vector<Canvas*> EventSystem::Canvases() {
 }
 
 namespace {
-// Every element under `g`, inactive ones included (their positions may still be read).
-void SyncTree(const GameObject& g, const RectTransform::LayoutFrame& parentFrame) {
-    if (g.IsDestroying()) return;
+// Every element under `g`, inactive ones included (their positions may still be read). Records what
+// it saw in `nodes`, in walk order.
+template <class Node>
+void SyncTree(const GameObject& g, const RectTransform::LayoutFrame& parentFrame, std::vector<Node>& nodes) {
+    size_t at = nodes.size();
+    nodes.push_back(Node{&g, nullptr, 0, g.Children().size(), g.Components().size(), g.IsDestroying()});
+    if (g.IsDestroying()) {
+        nodes[at].stamp = g.transform().ChangeStamp();
+        return;
+    }
     auto* rt = g.GetComponent<RectTransform>();
+    nodes[at].rect = rt;
     RectTransform::LayoutFrame frame = rt ? rt->SyncDown(parentFrame) : RectTransform::PlainFrame(g);
-    for (GameObject* child : g.Children()) SyncTree(*child, frame);
+    nodes[at].stamp = g.transform().ChangeStamp();
+    for (GameObject* child : g.Children()) SyncTree(*child, frame, nodes);
+}
+
+// True when the tree under `g` is exactly as recorded: the same objects in the same places, none of
+// their transforms touched since. Only reaches objects through live parents' child lists, so a
+// recorded object that has since been deleted is never read.
+template <class Node>
+bool Unchanged(const GameObject& g, const std::vector<Node>& nodes, size_t& i) {
+    if (i >= nodes.size()) return false;
+    const Node& n = nodes[i++];
+    if (n.object != &g || n.stamp != g.transform().ChangeStamp() || n.destroying != g.IsDestroying() ||
+        n.children != g.Children().size() || n.components != g.Components().size())
+        return false;
+    if (n.destroying) return true;
+    // A RectTransform asked to go is no longer found, though it is only removed at the end of the frame.
+    if (n.rect && n.rect->IsDestroying()) return false;
+    for (const GameObject* child : g.Children())
+        if (!Unchanged(*child, nodes, i)) return false;
+    return true;
 }
 }  // namespace
 
 void EventSystem::SyncLayout() {
-    for (Canvas* c : Canvases()) {
-        if (!c->IsRootCanvas()) continue;
+    std::vector<Canvas*> canvases = Canvases();
+    // Forget canvases that are gone (a new one may later live at the same address).
+    std::erase_if(layoutCaches_, [&](const auto& entry) {
+        return std::find(canvases.begin(), canvases.end(), entry.first) == canvases.end();
+    });
+    for (Canvas* c : canvases) {
+        if (!c->IsRootCanvas()) {
+            layoutCaches_.erase(c);
+            continue;
+        }
         const GameObject& g = c->gameObject();
-        SyncTree(g, g.Parent() ? RectTransform::PlainFrame(*g.Parent()) : RectTransform::LayoutFrame{});
+        const GameObject* parent = g.Parent();
+        const uint64_t parentId = parent ? parent->InstanceId() : 0;
+        const Vec2 size = c->Size();
+        LayoutCache& cache = layoutCaches_[c];
+        if (cache.valid && cache.layoutStamp == RectTransform::LayoutStamp() && cache.size == size &&
+            cache.parentId == parentId && cache.canvasDestroying == c->IsDestroying()) {
+            size_t i = 0;
+            if (Unchanged(g, cache.nodes, i) && i == cache.nodes.size()) continue;
+        }
+        cache.nodes.clear();
+        SyncTree(g, parent ? RectTransform::PlainFrame(*parent) : RectTransform::LayoutFrame{}, cache.nodes);
+        cache.layoutStamp = RectTransform::LayoutStamp();
+        cache.size = size;
+        cache.parentId = parentId;
+        cache.canvasDestroying = c->IsDestroying();
+        cache.valid = true;
     }
 }
 

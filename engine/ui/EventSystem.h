@@ -7,11 +7,14 @@
 //
 // It also brings the Transform of every element under a root canvas (inactive ones included) in step
 // with the layout, at the start of the frame and after LateUpdate, so that a new screen size or a new
-// parent shows in Transform::Position() from then on; and it keeps the list of the scene's canvases
+// parent shows in Transform::Position() from then on (a canvas under which nothing changed since its
+// last walk, by the transforms' change stamps, the layout stamp and the canvas size, is not walked
+// again); and it keeps the list of the scene's canvases
 // (each registers itself when it wakes).
 //
 // One per scene, made by the first Canvas (Scene::System<EventSystem>()).
 
+#include <unordered_map>
 #include <vector>
 
 #include "engine/core/Math.h"
@@ -22,6 +25,7 @@ namespace engine::ui {
 
 class Button;
 class Canvas;
+class RectTransform;
 
 class EventSystem : public FrameSystem {
 public:
@@ -47,7 +51,28 @@ private:
     void Release(Vec2 screenPoint);
     void SyncLayout();
 
+    // What the last layout walk of one root canvas saw, so that a frame in which nothing under it
+    // changed can skip the walk: every object in walk order with its transform's change stamp (taken
+    // after the walk placed it), its child and component counts, the layout stamp and the canvas size.
+    struct LayoutNode {
+        const GameObject* object = nullptr;
+        const RectTransform* rect = nullptr;
+        uint64_t stamp = 0;
+        size_t children = 0;
+        size_t components = 0;
+        bool destroying = false;
+    };
+    struct LayoutCache {
+        std::vector<LayoutNode> nodes;
+        uint64_t layoutStamp = 0;
+        Vec2 size{-1.0f};
+        uint64_t parentId = 0;
+        bool canvasDestroying = false;
+        bool valid = false;
+    };
+
     Scene& scene_;
+    std::unordered_map<const Canvas*, LayoutCache> layoutCaches_;
     std::vector<Ptr<Canvas>> canvases_;
     Ptr<Button> pressed_;
     uint64_t clicks_ = 0;

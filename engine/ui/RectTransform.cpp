@@ -108,6 +108,7 @@ Vec2 RectTransform::AnchoredPosition() const {
 }
 
 void RectTransform::SetAnchoredPosition(Vec2 p) {
+    MarkLayoutChanged();
     Sync();
     if (DrivingCanvas()) return;
     anchoredPosition_ = p;
@@ -124,6 +125,7 @@ void RectTransform::SetAnchorMin(Vec2 a) { SetAnchors(a, anchorMax_); }
 void RectTransform::SetAnchorMax(Vec2 a) { SetAnchors(anchorMin_, a); }
 
 void RectTransform::SetAnchors(Vec2 min, Vec2 max) {
+    MarkLayoutChanged();
     Sync();
     anchorMin_ = min;
     anchorMax_ = max;
@@ -132,6 +134,7 @@ void RectTransform::SetAnchors(Vec2 min, Vec2 max) {
 }
 
 void RectTransform::SetPivot(Vec2 p) {
+    MarkLayoutChanged();
     Sync();
     pivot_ = p;
     Sync();
@@ -139,6 +142,7 @@ void RectTransform::SetPivot(Vec2 p) {
 }
 
 void RectTransform::SetSizeDelta(Vec2 d) {
+    MarkLayoutChanged();
     Sync();
     sizeDelta_ = d;
     SyncChildren();
@@ -150,6 +154,7 @@ void RectTransform::SetSize(Vec2 size) {
 }
 
 void RectTransform::Stretch() {
+    MarkLayoutChanged();
     Sync();
     anchorMin_ = Vec2(0.0f);
     anchorMax_ = Vec2(1.0f);

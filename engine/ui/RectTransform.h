@@ -97,8 +97,18 @@ public:
     // The frame a plain object (no RectTransform) gives its children: an empty rectangle at its origin.
     static LayoutFrame PlainFrame(const GameObject& g);
 
+    // Moves on whenever some element's anchors, pivot or size change, or an element or a canvas comes
+    // or goes or is rescaled: what a layout walk depends on beyond the transforms themselves (whose
+    // own change stamps cover positions and parenting).
+    static uint64_t LayoutStamp() { return s_layoutStamp; }
+    static void MarkLayoutChanged() { ++s_layoutStamp; }
+
 protected:
-    void Awake() override { Sync(); }
+    void Awake() override {
+        MarkLayoutChanged();
+        Sync();
+    }
+    void OnDestroy() override { MarkLayoutChanged(); }
 
 private:
     friend class Canvas;
@@ -128,6 +138,7 @@ private:
     // The Canvas on this object, looked up again only when the object's components change.
     mutable Ptr<Canvas> canvas_;
     mutable size_t componentsSeen_ = 0;
+    static inline uint64_t s_layoutStamp = 0;
 };
 
 // Whether `canvasPoint` lies on the rectangle `local` (in some element's own space) drawn through
