@@ -1,11 +1,11 @@
 #include "app/sim/RaceRun.h"
 
-#include <charconv>
 #include <exception>
 #include <map>
 #include <ostream>
 #include <string>
 
+#include "engine/core/NumberText.h"
 #include "game/Content/ContentLoader.h"
 #include "game/Scenes/RaceSimulation.h"
 
@@ -23,8 +23,7 @@ std::string Names(const Content::Catalog& catalog) {
 // The race a --race value names: a garage number from 1, 0 for the tutorial, or a name.
 Properties::RaceRef FindRace(const Content::Catalog& catalog, const std::string& key) {
     int number = -1;
-    const auto [end, ec] = std::from_chars(key.data(), key.data() + key.size(), number);
-    if (ec == std::errc() && end == key.data() + key.size()) {
+    if (engine::ParseNumber(key, number)) {
         if (number == 0) return catalog.Tutorial();
         const auto races = catalog.GarageRaces();
         if (number >= 1 && size_t(number) <= races.size()) return races[size_t(number) - 1];
