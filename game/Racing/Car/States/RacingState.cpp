@@ -209,6 +209,38 @@ void RacingState::KeepOnRoad(Vec3& avoid) const {
     if ((lateral > limit && outward > 0.0f) || (lateral < -limit && outward < 0.0f)) avoid -= here.right * outward;
 }
 
+void RacingState::RayInWorld(const engine::Transform& origin, Vec3& from, Vec3& along) {
+    const engine::Transform& car = transform();
+    FanRay* fan = nullptr;
+    for (FanRay& f : _fanRays)
+        if (f.origin == &origin) fan = &f;
+    if (!fan) fan = &_fanRays.emplace_back(FanRay{&origin});
+    // The newest change between the origin and the car; the car's own moves don't matter here.
+    uint64_t stamp = 0;
+    const engine::Transform* t = &origin;
+    for (; t && t != &car; t = t->Parent()) stamp = std::max(stamp, t->ChangeStamp());
+    if (fan->stamp == 0 || stamp > fan->stamp) {
+        fan->underCar = t == &car;
+        fan->offset = origin.LocalPosition();
+        fan->rotation = origin.LocalRotation();
+        for (const engine::Transform* up = origin.Parent(); fan->underCar && up != &car; up = up->Parent()) {
+            fan->offset = up->LocalRotation() * (up->LocalScale() * fan->offset) + up->LocalPosition();
+            fan->rotation = up->LocalRotation() * fan->rotation;
+        }
+        fan->stamp = std::max<uint64_t>(stamp, 1);
+    }
+    if (!fan->underCar) {
+        // An origin that is not on the car reads its own pose.
+        from = origin.Position();
+        along = origin.Forward();
+        return;
+    }
+    // With unit scales and unturned holders in between (as the car template builds them) these are
+    // the very values origin.Position() and origin.Forward() give.
+    from = car.Position() + car.Rotation() * (car.LossyScale() * fan->offset);
+    along = (car.Rotation() * fan->rotation) * Vec3(0.0f, 0.0f, 1.0f);
+}
+
 bool RacingState::RayControl(const std::vector<engine::Ptr<engine::Transform>>& rays, engine::RaycastHit& hit,
                              float maxDist) {
     float best = maxDist;
@@ -220,8 +252,8 @@ bool RacingState::RayControl(const std::vector<engine::Ptr<engine::Transform>>& 
     for (const auto& ray : rays) {
         const engine::Transform* origin = ray.get();
         if (!origin) continue;
-        const Vec3 from = origin->Position();
-        const Vec3 along = origin->Forward();
+        Vec3 from, along;
+        RayInWorld(*origin, from, along);
         engine::RaycastHit h;
         const bool didHit = engine::Physics::Raycast(from, along, maxDist, CollisionMask, h, options);
         if (draw) engine::DebugDraw::DrawRay(from, along, maxDist, didHit);

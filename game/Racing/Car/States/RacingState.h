@@ -10,6 +10,7 @@
 // the most worked line and worn ones fall back towards the track's centre. Speed and distance survive
 // leaving the state (pit lane, knock-out, spin); the car resumes at the speed it left with.
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -108,6 +109,18 @@ private:
     void KeepOnRoad(engine::Vec3& avoid) const;
     // The percent of the line's point nearest to `position`.
     double ProjectOnLine(const engine::Vec3& position);
+    // A ray origin's pose in the car's own space (the transforms between it and the car folded into
+    // one), so that a frame turns it into world space with the car's pose alone. Kept while none of
+    // those transforms changes.
+    struct FanRay {
+        const engine::Transform* origin = nullptr;
+        engine::Vec3 offset{0.0f};
+        engine::Quat rotation = engine::QuatIdentity();
+        uint64_t stamp = 0;  // the newest change stamp between the origin and the car, when folded
+        bool underCar = false;
+    };
+    // Where a ray of the fans starts and points in world space this frame.
+    void RayInWorld(const engine::Transform& origin, engine::Vec3& from, engine::Vec3& along);
 
     float _speed = 0.0f;
     float _acceleration = 0.0f;
@@ -125,6 +138,7 @@ private:
     engine::Vec3 _projectedFrom{0.0f};
     const engine::Spline* _projectedLine = nullptr;
     double _projectedPercent = 0.0;
+    std::vector<FanRay> _fanRays;
 };
 
 }  // namespace Racing::Car::States
