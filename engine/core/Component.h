@@ -10,6 +10,7 @@
 //   OnDestroy  once, when it is removed (at the end of the frame in which Destroy was asked).
 // A component is owned by its GameObject and dies with it.
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -73,6 +74,7 @@ private:
     bool awakeQueued_ = false;    // waiting for a template's builder to finish
     bool wantsUpdate_ = true;
     bool wantsLateUpdate_ = true;
+    uint64_t order_ = 0;  // the scene's registration count when it was added: creation order
 };
 
 }  // namespace engine

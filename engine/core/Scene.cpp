@@ -62,6 +62,7 @@ GameObject& Scene::Instantiate(const Template& t, GameObject* parent) {
 }
 
 void Scene::Register(Component* c) {
+    c->order_ = ++registered_;
     components_.push_back(c);
     pendingStart_.push_back(c);
     startsDirty_ = true;
@@ -184,6 +185,8 @@ void Scene::Compact() {
     std::erase_if(components_, dead);
     std::erase_if(pendingStart_, dead);
     std::erase_if(pendingAwake_, dead);
+    std::erase_if(updaters_, dead);
+    std::erase_if(lateUpdaters_, dead);
     // Memory is freed only now, after no list refers to it.
     for (auto& g : objects_) {
         if (!g->LifeRecord()->object) continue;
@@ -226,6 +229,26 @@ void Scene::RunSystems(FramePhase phase) {
     }
 }
 
+namespace {
+// Inserts `c` into `list`, which is kept in registration order (a component usually starts after
+// every one already listed, so this is mostly an append).
+void InsertInOrder(std::vector<Component*>& list, Component* c, uint64_t (*order)(const Component*)) {
+    if (list.empty() || order(list.back()) < order(c)) {
+        list.push_back(c);
+        return;
+    }
+    auto at = std::upper_bound(list.begin(), list.end(), c,
+                               [order](const Component* a, const Component* b) { return order(a) < order(b); });
+    list.insert(at, c);
+}
+}  // namespace
+
+void Scene::Enlist(Component* c) {
+    auto order = [](const Component* x) { return x->order_; };
+    if (c->wantsUpdate_) InsertInOrder(updaters_, c, order);
+    if (c->wantsLateUpdate_) InsertInOrder(lateUpdaters_, c, order);
+}
+
 void Scene::RunStarts() {
     if (!startsDirty_) return;
     startsDirty_ = false;
@@ -234,9 +257,36 @@ void Scene::RunStarts() {
         if (!c || c->started_ || !c->awoken_ || !c->IsActiveAndEnabled()) continue;
         c->started_ = true;
         pendingStart_[i] = nullptr;
+        Enlist(c);
         c->Start();
     }
     std::erase_if(pendingStart_, [](Component* c) { return !c || c->started_; });
+}
+
+// Only started components are listed, and only RunStarts lists them, so the lists do not grow while
+// these run; components added during the loop wait for their Start next frame, as before.
+void Scene::RunUpdates() {
+    bool dropped = false;
+    const size_t n = updaters_.size();
+    for (size_t i = 0; i < n; ++i) {
+        Component* c = updaters_[i];
+        if (!c->wantsUpdate_ || !c->IsActiveAndEnabled()) continue;
+        c->Update();
+        dropped |= !c->wantsUpdate_;
+    }
+    if (dropped) std::erase_if(updaters_, [](const Component* c) { return !c->wantsUpdate_; });
+}
+
+void Scene::RunLateUpdates() {
+    bool dropped = false;
+    const size_t n = lateUpdaters_.size();
+    for (size_t i = 0; i < n; ++i) {
+        Component* c = lateUpdaters_[i];
+        if (!c->wantsLateUpdate_ || !c->IsActiveAndEnabled()) continue;
+        c->LateUpdate();
+        dropped |= !c->wantsLateUpdate_;
+    }
+    if (dropped) std::erase_if(lateUpdaters_, [](const Component* c) { return !c->wantsLateUpdate_; });
 }
 
 void Scene::Step(float dt) {
@@ -254,20 +304,12 @@ void Scene::Step(float dt) {
     RunSystems(FramePhase::FrameStart);
     // 2.
     RunStarts();
-    // 3. Components added during the loop wait for their Start next frame.
-    size_t n = components_.size();
-    for (size_t i = 0; i < n; ++i) {
-        Component* c = components_[i];
-        if (c->wantsUpdate_ && c->started_ && c->IsActiveAndEnabled()) c->Update();
-    }
+    // 3.
+    RunUpdates();
     // 4.
     RunSystems(FramePhase::Advance);
     // 5.
-    n = components_.size();
-    for (size_t i = 0; i < n; ++i) {
-        Component* c = components_[i];
-        if (c->wantsLateUpdate_ && c->started_ && c->IsActiveAndEnabled()) c->LateUpdate();
-    }
+    RunLateUpdates();
     RunSystems(FramePhase::AfterLateUpdate);
     // 6.
     RunSystems(FramePhase::EndOfFrame);

@@ -143,6 +143,10 @@ private:
     void Deactivated(Component* c);
     void FlushAwakes();
     void RunStarts();
+    void RunUpdates();
+    void RunLateUpdates();
+    // Adds a component that has just started to the lists of those the frame calls.
+    void Enlist(Component* c);
     void RemoveDestroyed();
     void KillComponent(Component* c);
     void KillTree(GameObject* g);
@@ -151,6 +155,12 @@ private:
 
     std::vector<std::unique_ptr<GameObject>> objects_;
     std::vector<Component*> components_;  // every live component, in creation order
+    // The started components whose Update (LateUpdate) may still do something, in creation order: a
+    // component joins when it starts and leaves once the base callback has run for it (the type does
+    // not override it) or when it is removed. The frame walks these instead of every component.
+    std::vector<Component*> updaters_;
+    std::vector<Component*> lateUpdaters_;
+    uint64_t registered_ = 0;
     std::vector<Component*> pendingStart_;
     std::vector<Component*> pendingAwake_;
     std::vector<Object*> pendingDestroy_;

@@ -125,6 +125,45 @@ TEST(Scene, InactiveObjectsWaitForTheirAwakeAndStartUntilActivated) {
     EXPECT_EQ(log.events, (std::vector<std::string>{"c:OnDisable"}));
 }
 
+// The frame calls only the components that have something to do, but always in creation order: one
+// that starts late takes its place among the others, one disabled or destroyed by an earlier one's
+// Update is skipped in that same frame, and one enabled again keeps its place.
+TEST(Frame, UpdatesFollowCreationOrderWhateverOrderTheComponentsStartedIn) {
+    EventLog log;  // outlives the scene, whose teardown still logs
+    Scene scene;
+    auto& a = scene.CreateGameObject("a");
+    auto& b = scene.CreateGameObject("b");
+    auto& c = scene.CreateGameObject("c");
+    b.SetActive(false);
+    auto& pa = AddProbe(a, log, "a");
+    AddProbe(b, log, "b");
+    auto& pc = AddProbe(c, log, "c");
+    c.AddComponent<Component>();  // nothing to do each frame
+    scene.Step(0.1f);
+    log.events.clear();
+
+    b.SetActive(true);
+    scene.Step(0.1f);
+    EXPECT_EQ(log.events, (std::vector<std::string>{"b:Awake", "b:OnEnable", "b:Start", "a:Update", "b:Update",
+                                                    "c:Update", "a:LateUpdate", "b:LateUpdate", "c:LateUpdate"}));
+
+    log.events.clear();
+    pa.onUpdate = [&](Probe&) {
+        pc.SetEnabled(false);
+        scene.Destroy(b);
+    };
+    scene.Step(0.1f);
+    EXPECT_EQ(log.events, (std::vector<std::string>{"a:Update", "c:OnDisable", "a:LateUpdate", "b:OnDisable",
+                                                    "b:OnDestroy"}));
+
+    log.events.clear();
+    pa.onUpdate = nullptr;
+    pc.SetEnabled(true);
+    scene.Step(0.1f);
+    EXPECT_EQ(log.events, (std::vector<std::string>{"c:OnEnable", "a:Update", "c:Update", "a:LateUpdate",
+                                                    "c:LateUpdate"}));
+}
+
 TEST(Scene, DisabledComponentIsNotUpdatedButItsObjectIsFound) {
     EventLog log;  // outlives the scene, whose teardown still logs
     Scene scene;
