@@ -60,6 +60,7 @@ void GameObject::SetParent(GameObject* parent, bool worldPositionStays) {
         rot = transform_->Rotation();
         scale = transform_->LossyScale();
     }
+    scene_->HierarchyChanged();
     if (parent_) std::erase(parent_->children_, this);
     parent_ = parent;
     if (parent_) parent_->children_.push_back(this);

@@ -62,6 +62,7 @@ GameObject& Scene::Instantiate(const Template& t, GameObject* parent) {
 }
 
 void Scene::Register(Component* c) {
+    HierarchyChanged();
     c->order_ = ++registered_;
     components_.push_back(c);
     pendingStart_.push_back(c);
@@ -113,6 +114,7 @@ void Scene::FlushAwakes() {
 
 void Scene::Destroy(Object* target) {
     if (!target || target->IsDestroying()) return;
+    HierarchyChanged();
     if (auto* g = dynamic_cast<GameObject*>(target))
         MarkTree(g);
     else
@@ -138,6 +140,7 @@ void Scene::DestroyImmediate(Object* target) {
 
 void Scene::KillComponent(Component* c) {
     if (!c->LifeRecord()->object) return;
+    HierarchyChanged();
     assert(c != c->owner_->transform_ || c->owner_->IsDestroying());
     c->MarkDestroying();
     if (c->enabledCalled_) {
@@ -151,6 +154,7 @@ void Scene::KillComponent(Component* c) {
 
 void Scene::KillTree(GameObject* g) {
     if (!g->LifeRecord()->object) return;
+    HierarchyChanged();
     MarkTree(g);
     // Components of this object first, then the children, then the object itself: a component's
     // OnDestroy may still reach its children.
@@ -181,6 +185,7 @@ void Scene::RemoveDestroyed() {
 
 void Scene::Compact() {
     needsCompaction_ = false;
+    HierarchyChanged();
     auto dead = [](Component* c) { return !c || !c->LifeRecord()->object; };
     std::erase_if(components_, dead);
     std::erase_if(pendingStart_, dead);

@@ -125,6 +125,11 @@ public:
 
     bool InFrame() const { return inFrame_; }
 
+    // Moves on whenever the shape of the scene changes: an object is made or gets a new parent, a
+    // component is added, an object or a component is asked to go or is removed. A cache of what it
+    // saw of the hierarchy (the interface's layout pass) is still exact while this has not moved.
+    uint64_t HierarchyStamp() const { return hierarchyStamp_; }
+
 private:
     friend class GameObject;
     friend class Component;
@@ -152,6 +157,7 @@ private:
     void KillTree(GameObject* g);
     void MarkTree(GameObject* g);
     void Compact();
+    void HierarchyChanged() { ++hierarchyStamp_; }
 
     std::vector<std::unique_ptr<GameObject>> objects_;
     std::vector<Component*> components_;  // every live component, in creation order
@@ -161,6 +167,7 @@ private:
     std::vector<Component*> updaters_;
     std::vector<Component*> lateUpdaters_;
     uint64_t registered_ = 0;
+    uint64_t hierarchyStamp_ = 0;
     std::vector<Component*> pendingStart_;
     std::vector<Component*> pendingAwake_;
     std::vector<Object*> pendingDestroy_;

@@ -30,8 +30,8 @@ namespace {
 // it saw in `nodes`, in walk order.
 template <class Node>
 void SyncTree(const GameObject& g, const RectTransform::LayoutFrame& parentFrame, std::vector<Node>& nodes) {
-    size_t at = nodes.size();
-    nodes.push_back(Node{&g, nullptr, 0, g.Children().size(), g.Components().size(), g.IsDestroying()});
+    const size_t at = nodes.size();
+    nodes.push_back(Node{&g.transform(), nullptr, parentFrame, 0});
     if (g.IsDestroying()) {
         nodes[at].stamp = g.transform().ChangeStamp();
         return;
@@ -42,53 +42,49 @@ void SyncTree(const GameObject& g, const RectTransform::LayoutFrame& parentFrame
     nodes[at].stamp = g.transform().ChangeStamp();
     for (GameObject* child : g.Children()) SyncTree(*child, frame, nodes);
 }
-
-// True when the tree under `g` is exactly as recorded: the same objects in the same places, none of
-// their transforms touched since. Only reaches objects through live parents' child lists, so a
-// recorded object that has since been deleted is never read.
-template <class Node>
-bool Unchanged(const GameObject& g, const std::vector<Node>& nodes, size_t& i) {
-    if (i >= nodes.size()) return false;
-    const Node& n = nodes[i++];
-    if (n.object != &g || n.stamp != g.transform().ChangeStamp() || n.destroying != g.IsDestroying() ||
-        n.children != g.Children().size() || n.components != g.Components().size())
-        return false;
-    if (n.destroying) return true;
-    // A RectTransform asked to go is no longer found, though it is only removed at the end of the frame.
-    if (n.rect && n.rect->IsDestroying()) return false;
-    for (const GameObject* child : g.Children())
-        if (!Unchanged(*child, nodes, i)) return false;
-    return true;
-}
 }  // namespace
 
 void EventSystem::SyncLayout() {
-    std::vector<Canvas*> canvases = Canvases();
-    // Forget canvases that are gone (a new one may later live at the same address).
-    std::erase_if(layoutCaches_, [&](const auto& entry) {
-        return std::find(canvases.begin(), canvases.end(), entry.first) == canvases.end();
-    });
-    for (Canvas* c : canvases) {
-        if (!c->IsRootCanvas()) {
-            layoutCaches_.erase(c);
+    std::erase_if(canvases_, [](const Ptr<Canvas>& c) { return !c; });
+    const uint64_t hierarchy = scene_.HierarchyStamp();
+    if (prunedAt_ != hierarchy) {
+        // Forget canvases that are gone (a new one may later live at the same address).
+        std::erase_if(layoutCaches_, [&](const auto& entry) {
+            return std::find(canvases_.begin(), canvases_.end(), entry.first) == canvases_.end();
+        });
+        prunedAt_ = hierarchy;
+    }
+    const uint64_t layout = RectTransform::LayoutStamp();
+    for (const Ptr<Canvas>& handle : canvases_) {
+        const Canvas* c = handle.get();
+        LayoutCache& cache = layoutCaches_[c];
+        const bool sameHierarchy = cache.valid && cache.hierarchyStamp == hierarchy;
+        if (!sameHierarchy) cache.root = c->IsRootCanvas();
+        if (!cache.root) {
+            cache.nodes.clear();
+            cache.hierarchyStamp = hierarchy;
+            cache.valid = true;
+            continue;
+        }
+        const Vec2 size = c->Size();
+        if (sameHierarchy && cache.layoutStamp == layout && cache.size == size) {
+            // The same objects in the same places, laid out from the same frames: of the whole walk
+            // only the elements whose transforms were moved since have anything to do. Every recorded
+            // object is still alive, or the hierarchy stamp would have moved.
+            for (LayoutNode& n : cache.nodes) {
+                if (n.transform->ChangeStamp() == n.stamp) continue;
+                if (n.rect) n.rect->SyncDown(n.parent);
+                n.stamp = n.transform->ChangeStamp();
+            }
             continue;
         }
         const GameObject& g = c->gameObject();
         const GameObject* parent = g.Parent();
-        const uint64_t parentId = parent ? parent->InstanceId() : 0;
-        const Vec2 size = c->Size();
-        LayoutCache& cache = layoutCaches_[c];
-        if (cache.valid && cache.layoutStamp == RectTransform::LayoutStamp() && cache.size == size &&
-            cache.parentId == parentId && cache.canvasDestroying == c->IsDestroying()) {
-            size_t i = 0;
-            if (Unchanged(g, cache.nodes, i) && i == cache.nodes.size()) continue;
-        }
         cache.nodes.clear();
         SyncTree(g, parent ? RectTransform::PlainFrame(*parent) : RectTransform::LayoutFrame{}, cache.nodes);
-        cache.layoutStamp = RectTransform::LayoutStamp();
+        cache.hierarchyStamp = hierarchy;
+        cache.layoutStamp = layout;
         cache.size = size;
-        cache.parentId = parentId;
-        cache.canvasDestroying = c->IsDestroying();
         cache.valid = true;
     }
 }

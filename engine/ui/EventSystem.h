@@ -7,10 +7,10 @@
 //
 // It also brings the Transform of every element under a root canvas (inactive ones included) in step
 // with the layout, at the start of the frame and after LateUpdate, so that a new screen size or a new
-// parent shows in Transform::Position() from then on (a canvas under which nothing changed since its
-// last walk, by the transforms' change stamps, the layout stamp and the canvas size, is not walked
-// again); and it keeps the list of the scene's canvases
-// (each registers itself when it wakes).
+// parent shows in Transform::Position() from then on. A canvas whose hierarchy, layout and size did not
+// change since its last walk is not walked again: only the elements whose transforms were moved since
+// are brought in step (what the whole walk would do, as nothing else under it can have moved); and it
+// keeps the list of the scene's canvases (each registers itself when it wakes).
 //
 // One per scene, made by the first Canvas (Scene::System<EventSystem>()).
 
@@ -20,12 +20,12 @@
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
 #include "engine/core/Scene.h"
+#include "engine/ui/RectTransform.h"
 
 namespace engine::ui {
 
 class Button;
 class Canvas;
-class RectTransform;
 
 class EventSystem : public FrameSystem {
 public:
@@ -51,29 +51,29 @@ private:
     void Release(Vec2 screenPoint);
     void SyncLayout();
 
-    // What the last layout walk of one root canvas saw, so that a frame in which nothing under it
-    // changed can skip the walk: every object in walk order with its transform's change stamp (taken
-    // after the walk placed it), its child and component counts, the layout stamp and the canvas size.
+    // What the last layout walk of one root canvas saw: every object in walk order with its
+    // transform, its RectTransform (none for a plain object or one being destroyed), the frame its
+    // parent gave it and its transform's change stamp (taken after the walk placed it); and the
+    // scene's hierarchy stamp, the layout stamp and the canvas size the walk depended on.
     struct LayoutNode {
-        const GameObject* object = nullptr;
+        const Transform* transform = nullptr;
         const RectTransform* rect = nullptr;
+        RectTransform::LayoutFrame parent;
         uint64_t stamp = 0;
-        size_t children = 0;
-        size_t components = 0;
-        bool destroying = false;
     };
     struct LayoutCache {
         std::vector<LayoutNode> nodes;
+        uint64_t hierarchyStamp = 0;
         uint64_t layoutStamp = 0;
         Vec2 size{-1.0f};
-        uint64_t parentId = 0;
-        bool canvasDestroying = false;
+        bool root = false;
         bool valid = false;
     };
 
     Scene& scene_;
     std::unordered_map<const Canvas*, LayoutCache> layoutCaches_;
     std::vector<Ptr<Canvas>> canvases_;
+    uint64_t prunedAt_ = ~uint64_t(0);  // the hierarchy stamp when layoutCaches_ was last pruned
     Ptr<Button> pressed_;
     uint64_t clicks_ = 0;
 };

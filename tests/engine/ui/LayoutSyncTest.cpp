@@ -138,5 +138,43 @@ TEST_F(LayoutSync, AMovedTransformIsTakenUpAfterQuietFrames) {
     EXPECT_EQ(child.AnchoredPosition(), Vec2(30.0f, 40.0f));
 }
 
+// A hidden element's RectTransform never woke, so removing it tells the layout nothing; with another
+// component added in its place the object looks as it did. The pass must not read the removed one
+// (the sanitizer build catches that) and lays the child out under a plain parent.
+TEST_F(LayoutSync, AHiddenElementThatLostItsRectTransformIsWalkedAfresh) {
+    GameObject& holder = scene.CreateGameObject("Holder", &Root());
+    holder.SetActive(false);
+    RectTransform& parent = Element("Parent", Vec2(100.0f, 0.0f), Vec2(400.0f, 200.0f), &holder);
+    RectTransform& child = Element("Child", Vec2(10.0f, 20.0f), Vec2(20.0f), &parent.gameObject());
+    Frames(2);
+    GameObject& plain = parent.gameObject();
+    scene.DestroyImmediate(&parent);
+    plain.AddComponent<Component>();
+    Frames(2);
+    EXPECT_EQ(plain.GetComponent<RectTransform>(), nullptr);
+    EXPECT_EQ(World(child), Vec2(100.0f + 10.0f, 20.0f));
+}
+
+// Between layout changes the pass brings only moved elements in step; each is placed in its own
+// parent's frame, deep in the tree as at the top.
+TEST_F(LayoutSync, ElementsMovedDeepInAQuietTreeKeepTheirParentsFrames) {
+    RectTransform& outer = Element("Outer", Vec2(0.0f), Vec2(400.0f, 200.0f));
+    outer.SetPivot(Vec2(0.0f, 0.0f));
+    RectTransform& inner = Element("Inner", Vec2(0.0f), Vec2(100.0f, 50.0f), &outer.gameObject());
+    inner.SetAnchor(Vec2(1.0f, 1.0f));
+    RectTransform& leaf = Element("Leaf", Vec2(0.0f), Vec2(10.0f), &inner.gameObject());
+    leaf.SetAnchor(Vec2(0.0f, 0.0f));
+    Frames(3);
+    leaf.transform().SetLocalPosition(Vec3(-40.0f, -20.0f, 0.0f));
+    inner.transform().SetLocalPosition(Vec3(390.0f, 190.0f, 0.0f));
+    Frames(2);
+    EXPECT_EQ(leaf.AnchoredPosition(), Vec2(10.0f, 5.0f));
+    EXPECT_EQ(inner.AnchoredPosition(), Vec2(-10.0f, -10.0f));
+    outer.SetSizeDelta(Vec2(600.0f, 300.0f));
+    Frames(1);
+    EXPECT_EQ(World(inner), Vec2(960.0f + 590.0f, 540.0f + 290.0f));
+    EXPECT_EQ(World(leaf), Vec2(960.0f + 590.0f - 40.0f, 540.0f + 290.0f - 20.0f));
+}
+
 }  // namespace
 }  // namespace uitest
