@@ -2,6 +2,7 @@
 
 #include <cassert>
 
+#include "engine/core/FloatMode.h"
 #include "engine/core/Transform.h"
 
 namespace engine {
@@ -295,6 +296,7 @@ void Scene::RunLateUpdates() {
 }
 
 void Scene::Step(float dt) {
+    const FlushSubnormals flush;
     Scene* saved = g_current;
     g_current = this;
     inFrame_ = true;

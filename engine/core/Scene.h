@@ -12,6 +12,7 @@
 //   8. the frame is drawn, by the app after Step returns (skipped headless).
 // The frame's time is set before step 1. A time scale of 0 freezes the scaled clock, so timers, tweens
 // and routines that use DeltaTime stand still, while Update, LateUpdate and input go on.
+// Steps 1 to 7 run with subnormal floats flushed to zero (engine/core/FloatMode.h).
 //
 // The most recently constructed scene is the current one (Scene::Current): Time, Input and the
 // reactive and tween helpers work on it.
