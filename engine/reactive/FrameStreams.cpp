@@ -68,9 +68,8 @@ void FrameStreams::Run(FramePhase phase, const Clock&) {
     for (size_t i = 0; i < n; ++i) {
         // Entries added while the list runs are past `n`: they wait for the next frame.
         if (!list[i].alive) continue;
-        std::function<bool()> fn = list[i].fn;  // the list may grow while it runs
-        bool more = fn();
         Entry& e = list[i];
+        bool more = e.fn();
         if (!e.alive) continue;
         if (e.remaining > 0) --e.remaining;
         if (!more || e.remaining == 0) e.alive = false;

@@ -8,8 +8,8 @@
 // `count` takes the first n calls only (n < 0: no limit).
 
 #include <cstdint>
+#include <deque>
 #include <functional>
-#include <vector>
 
 #include "engine/core/Scene.h"
 #include "engine/reactive/Subscription.h"
@@ -42,11 +42,13 @@ private:
         std::function<bool()> fn;
         bool alive;
     };
-    std::vector<Entry>& List(FramePhase p) { return lists_[unsigned(p)]; }
+    std::deque<Entry>& List(FramePhase p) { return lists_[unsigned(p)]; }
     void Remove(uint64_t id);
 
     Scene& scene_;
-    std::vector<Entry> lists_[4];
+    // A deque keeps its entries in place as more are added, and entries are only erased while no
+    // list runs, so a running entry is called where it stands.
+    std::deque<Entry> lists_[4];
     uint64_t nextId_ = 1;
     int running_ = 0;
     std::shared_ptr<FrameStreams*> self_;

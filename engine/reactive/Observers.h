@@ -40,6 +40,7 @@ public:
     uint64_t LastId() const { return nextId_ - 1; }
 
     void Notify(const T& v) {
+        if (entries_.empty()) return;
         auto keep = this->shared_from_this();  // a handler may destroy the owner of this list
         size_t n = entries_.size();
         ++depth_;

@@ -1,6 +1,7 @@
 #include "engine/ui/Graphic.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/MeshEffect.h"
 #include "engine/ui/RectTransform.h"
@@ -60,7 +61,12 @@ Color Graphic::StateTint(bool groupsInteractable) const {
 }
 
 void MeshEffect::MarkGraphicDirty() const {
-    if (auto* g = GetComponent<Graphic>()) g->SetDirty();
+    const uint64_t stamp = scene().HierarchyStamp();
+    if (stamp != graphicSeen_) {
+        graphic_ = GetComponent<Graphic>();
+        graphicSeen_ = stamp;
+    }
+    if (Graphic* g = graphic_.get()) g->SetDirty();
 }
 
 }  // namespace engine::ui

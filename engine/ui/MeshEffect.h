@@ -3,7 +3,10 @@
 // geometry after the graphic built it (Outline, Gradient). Enabling, disabling or changing an effect
 // makes the graphic rebuild; a disabled effect does nothing.
 
+#include <cstdint>
+
 #include "engine/core/Component.h"
+#include "engine/core/Object.h"
 #include "engine/ui/Rect.h"
 #include "engine/ui/UiMesh.h"
 
@@ -22,6 +25,12 @@ protected:
     void OnEnable() override { MarkGraphicDirty(); }
     void OnDisable() override { MarkGraphicDirty(); }
     void OnDestroy() override { MarkGraphicDirty(); }
+
+private:
+    // The graphic on this object, looked up again only when the scene's hierarchy changed (an effect
+    // tweened every frame would otherwise search the object's components each time).
+    mutable Ptr<Graphic> graphic_;
+    mutable uint64_t graphicSeen_ = ~uint64_t(0);
 };
 
 }  // namespace engine::ui

@@ -166,3 +166,23 @@ TEST(FrameStreams, RoutineRunsAtOnceThenAtEachEndOfFrameUntilDone) {
     scene.StepFrames(10);
     EXPECT_EQ(steps, 4);
 }
+
+// A stream that adds many more while its list runs: the running call must survive the list's growth
+// (the sanitizer build catches a call through a moved entry), and the new ones start next frame.
+TEST(FrameStreams, StreamsAddedWhileTheListRunsWaitForTheNextFrame) {
+    Scene scene;
+    std::vector<Subscription> added;
+    int later = 0, calls = 0;
+    auto first = EveryUpdate([&] {
+        ++calls;
+        if (!added.empty()) return;
+        for (int i = 0; i < 100; ++i) added.push_back(EveryUpdate([&] { ++later; }));
+        ++calls;  // still inside this call, whose entry the list's growth must leave in place
+    });
+    scene.Step(1.0f / 60.0f);
+    EXPECT_EQ(calls, 2);
+    EXPECT_EQ(later, 0);
+    scene.Step(1.0f / 60.0f);
+    EXPECT_EQ(calls, 3);
+    EXPECT_EQ(later, 100);
+}
