@@ -27,20 +27,34 @@ std::vector<Canvas*> EventSystem::Canvases() {
 
 namespace {
 // Every element under `g`, inactive ones included (their positions may still be read). Records what
-// it saw in `nodes`, in walk order.
+// it saw in `nodes`, in walk order (depth first, parents before their children).
 template <class Node>
-void SyncTree(const GameObject& g, const RectTransform::LayoutFrame& parentFrame, std::vector<Node>& nodes) {
+void SyncTree(const GameObject& g, const RectTransform::LayoutFrame& parentFrame, size_t parentIndex,
+              std::vector<Node>& nodes) {
     const size_t at = nodes.size();
-    nodes.push_back(Node{&g.transform(), nullptr, parentFrame, 0});
+    nodes.push_back(Node{&g.transform(), nullptr, parentIndex, parentFrame, RectTransform::PlainFrame(g), 0});
     if (g.IsDestroying()) {
         nodes[at].stamp = g.transform().ChangeStamp();
         return;
     }
     auto* rt = g.GetComponent<RectTransform>();
+    const RectTransform::LayoutFrame frame = rt ? rt->SyncDown(parentFrame) : nodes[at].frame;
     nodes[at].rect = rt;
-    RectTransform::LayoutFrame frame = rt ? rt->SyncDown(parentFrame) : RectTransform::PlainFrame(g);
+    nodes[at].frame = frame;
     nodes[at].stamp = g.transform().ChangeStamp();
-    for (GameObject* child : g.Children()) SyncTree(*child, frame, nodes);
+    for (GameObject* child : g.Children()) SyncTree(*child, frame, at, nodes);
+}
+
+// The same walk over the objects recorded by SyncTree, for a hierarchy that has not changed since:
+// the same calls in the same order, without searching each object for its RectTransform again.
+template <class Node>
+void SyncRecorded(const RectTransform::LayoutFrame& rootFrame, std::vector<Node>& nodes) {
+    for (size_t i = 0; i < nodes.size(); ++i) {
+        Node& n = nodes[i];
+        n.parent = i == 0 ? rootFrame : nodes[n.parentIndex].frame;
+        if (n.rect) n.frame = n.rect->SyncDown(n.parent);
+        n.stamp = n.transform->ChangeStamp();
+    }
 }
 }  // namespace
 
@@ -80,8 +94,13 @@ void EventSystem::SyncLayout() {
         }
         const GameObject& g = c->gameObject();
         const GameObject* parent = g.Parent();
-        cache.nodes.clear();
-        SyncTree(g, parent ? RectTransform::PlainFrame(*parent) : RectTransform::LayoutFrame{}, cache.nodes);
+        const RectTransform::LayoutFrame rootFrame = parent ? RectTransform::PlainFrame(*parent) : RectTransform::LayoutFrame{};
+        if (sameHierarchy && !cache.nodes.empty()) {
+            SyncRecorded(rootFrame, cache.nodes);
+        } else {
+            cache.nodes.clear();
+            SyncTree(g, rootFrame, 0, cache.nodes);
+        }
         cache.hierarchyStamp = hierarchy;
         cache.layoutStamp = layout;
         cache.size = size;

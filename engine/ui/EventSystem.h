@@ -52,13 +52,16 @@ private:
     void SyncLayout();
 
     // What the last layout walk of one root canvas saw: every object in walk order with its
-    // transform, its RectTransform (none for a plain object or one being destroyed), the frame its
-    // parent gave it and its transform's change stamp (taken after the walk placed it); and the
-    // scene's hierarchy stamp, the layout stamp and the canvas size the walk depended on.
+    // transform, its RectTransform (none for a plain object or one being destroyed), where its parent
+    // stands in the list, the frame its parent gave it, the frame it gives its children and its
+    // transform's change stamp (taken after the walk placed it); and the scene's hierarchy stamp, the
+    // layout stamp and the canvas size the walk depended on.
     struct LayoutNode {
         const Transform* transform = nullptr;
         const RectTransform* rect = nullptr;
+        size_t parentIndex = 0;
         RectTransform::LayoutFrame parent;
+        RectTransform::LayoutFrame frame;
         uint64_t stamp = 0;
     };
     struct LayoutCache {
