@@ -26,6 +26,26 @@ std::shared_ptr<Texture> Texture::Create(int width, int height, TextureFormat fo
     return std::make_shared<Texture>(width, height, format);
 }
 
+std::shared_ptr<Texture> Texture::Painted(int width, int height, TextureFormat format,
+                                          std::function<void(Texture&)> paint) {
+    auto t = Create(width, height, format);
+    if (!paint) return t;
+    t->pixels_ = {};  // made when first used
+    t->paint_ = std::move(paint);
+    t->MarkChanged();
+    return t;
+}
+
+void Texture::Paint() const {
+    auto paint = std::move(paint_);
+    paint_ = nullptr;
+    pixels_.assign(size_t(width_) * size_t(height_) * size_t(BytesPerPixel()), 0);
+    // The version already counts this painting.
+    const uint64_t version = version_;
+    paint(const_cast<Texture&>(*this));
+    const_cast<Texture&>(*this).version_ = version;
+}
+
 std::shared_ptr<Texture> Texture::Solid(const Color& color) {
     auto t = Create(4, 4);
     t->name = "Solid";
@@ -34,6 +54,7 @@ std::shared_ptr<Texture> Texture::Solid(const Color& color) {
 }
 
 void Texture::SetPixel(int x, int y, const Color& c) {
+    MakePixels();
     if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
     size_t i = (size_t(y) * size_t(width_) + size_t(x)) * size_t(BytesPerPixel());
     if (format_ == TextureFormat::R8) {
@@ -47,6 +68,7 @@ void Texture::SetPixel(int x, int y, const Color& c) {
 }
 
 Color Texture::GetPixel(int x, int y) const {
+    MakePixels();
     x = std::clamp(x, 0, width_ - 1);
     y = std::clamp(y, 0, height_ - 1);
     size_t i = (size_t(y) * size_t(width_) + size_t(x)) * size_t(BytesPerPixel());

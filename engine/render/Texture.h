@@ -1,9 +1,11 @@
 #pragma once
 // Texture: an image in memory that materials and sprites refer to. Shared through TexturePtr; the
 // renderer uploads it on first use and again whenever its version changes, so code that edits the
-// pixels calls MarkChanged() once it is done.
+// pixels calls MarkChanged() once it is done. A painted texture (Painted) makes its pixels only when
+// something first reads or writes them, so a run that never draws (headless) never paints it.
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -25,6 +27,12 @@ public:
     static std::shared_ptr<Texture> Create(int width, int height, TextureFormat format = TextureFormat::RGBA8);
     // A small texture of one colour.
     static std::shared_ptr<Texture> Solid(const Color& color);
+    // A texture whose pixels `paint` fills (starting from all zero) the first time they are read or
+    // written, once. Its version already counts that painting, as if it had been done here, so the
+    // texture reads the same in every way as one painted at once; `paint` must depend only on what it
+    // captured.
+    static std::shared_ptr<Texture> Painted(int width, int height, TextureFormat format,
+                                            std::function<void(Texture&)> paint);
 
     std::string name = "Texture";
     TextureFilter filter = TextureFilter::Linear;
@@ -36,8 +44,14 @@ public:
     int BytesPerPixel() const { return format_ == TextureFormat::RGBA8 ? 4 : 1; }
 
     // Rows from the top of the image down (row 0 is v = 0 in texture coordinates).
-    std::vector<uint8_t>& Pixels() { return pixels_; }
-    const std::vector<uint8_t>& Pixels() const { return pixels_; }
+    std::vector<uint8_t>& Pixels() {
+        MakePixels();
+        return pixels_;
+    }
+    const std::vector<uint8_t>& Pixels() const {
+        MakePixels();
+        return pixels_;
+    }
     void SetPixel(int x, int y, const Color& c);
     Color GetPixel(int x, int y) const;
     void Fill(const Color& c);
@@ -48,10 +62,18 @@ public:
     uint64_t Version() const { return version_; }
 
 private:
+    // Runs a painted texture's paint, the first time only.
+    void MakePixels() const {
+        if (paint_) Paint();
+    }
+    void Paint() const;
+
     int width_;
     int height_;
     TextureFormat format_;
-    std::vector<uint8_t> pixels_;
+    // Made on first use for a painted texture (hence mutable).
+    mutable std::vector<uint8_t> pixels_;
+    mutable std::function<void(Texture&)> paint_;
     uint64_t id_;
     uint64_t version_ = 1;
 };

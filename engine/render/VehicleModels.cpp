@@ -102,30 +102,32 @@ const MeshPtr& HelmetMesh() {
 }
 
 TexturePtr LiveryTexture(const Color& base, const Color& accent, int number) {
-    Painter p(128, 256);
-    p.Fill(shapes::RoundedRect({-10, -10}, {140, 270}, 0), Paint::Solid(base));
-    // Twin stripes down the middle, a band across the side pods and a coloured nose.
-    p.Fill(shapes::RoundedRect({50, -10}, {58, 270}, 0), Paint::Solid(accent));
-    p.Fill(shapes::RoundedRect({70, -10}, {78, 270}, 0), Paint::Solid(accent));
-    p.Fill(shapes::Polygon({{-10, 196}, {140, 168}, {140, 186}, {-10, 214}}), Paint::Solid(accent));
-    p.Fill(shapes::RoundedRect({-10, 236}, {140, 270}, 0), Paint::Solid(accent));
-    if (number >= 0 && Fonts::Available()) {
-        p.Fill(shapes::Circle({64, 120}, 22), Paint::Solid(Color(1.0f)));
-        p.Text(*Fonts::Default().GetFont(Fonts::kBold), std::to_string(number), {64, 120}, 30, Paint::Solid(Rgba(20, 20, 24)));
-    }
-    auto t = Texture::Create(128, 256);
+    // Painted when first drawn or read: a headless race never pays for its cars' liveries. The font
+    // is picked now, so the painting depends on nothing that could change before then.
+    const Font* font = number >= 0 && Fonts::Available() ? Fonts::Default().GetFont(Fonts::kBold) : nullptr;
+    auto t = Texture::Painted(128, 256, TextureFormat::RGBA8, [base, accent, number, font](Texture& tex) {
+        Painter p(128, 256);
+        p.Fill(shapes::RoundedRect({-10, -10}, {140, 270}, 0), Paint::Solid(base));
+        // Twin stripes down the middle, a band across the side pods and a coloured nose.
+        p.Fill(shapes::RoundedRect({50, -10}, {58, 270}, 0), Paint::Solid(accent));
+        p.Fill(shapes::RoundedRect({70, -10}, {78, 270}, 0), Paint::Solid(accent));
+        p.Fill(shapes::Polygon({{-10, 196}, {140, 168}, {140, 186}, {-10, 214}}), Paint::Solid(accent));
+        p.Fill(shapes::RoundedRect({-10, 236}, {140, 270}, 0), Paint::Solid(accent));
+        if (font) {
+            p.Fill(shapes::Circle({64, 120}, 22), Paint::Solid(Color(1.0f)));
+            p.Text(*font, std::to_string(number), {64, 120}, 30, Paint::Solid(Rgba(20, 20, 24)));
+        }
+        for (int y = 0; y < 256; ++y)
+            for (int x = 0; x < 128; ++x) {
+                Color c = p.At(x, y);
+                // The painter keeps premultiplied colour; the livery is opaque.
+                tex.SetPixel(x, y, Color(Vec3(c) / std::max(c.w, 1e-3f), 1.0f));
+            }
+    });
     t->name = "Livery";
     t->filter = TextureFilter::Mipmapped;
-    for (int y = 0; y < 256; ++y)
-        for (int x = 0; x < 128; ++x) {
-            Color c = p.At(x, y);
-            // The painter keeps premultiplied colour; the livery is opaque.
-            t->SetPixel(x, y, Color(Vec3(c) / std::max(c.w, 1e-3f), 1.0f));
-        }
-    t->MarkChanged();
     return t;
 }
-
 
 const MeshPtr& CrewFigureMesh() {
     static const MeshPtr mesh = [] {
