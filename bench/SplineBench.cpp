@@ -1,5 +1,5 @@
-// Splines: projection onto a racing line (two per car per frame), against a scan of every sample;
-// evaluation; building a line.
+// Splines: projection onto a racing line (two per car per frame), against a scan of every sample,
+// and hinted with where the car was a frame earlier; evaluation; building a line.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -104,6 +104,69 @@ static void BM_ProjectClosedBSpline200(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_ProjectClosedBSpline200);
+
+// A car driving the line: 30 units a second at 60 frames a second, weaving across it within a
+// track's half width, one query a frame over a whole lap. `previous` is the answer a frame earlier,
+// what a car knows when it projects again.
+struct Drive {
+    std::vector<Vec3> queries;
+    std::vector<double> previous;
+};
+
+const Drive& Driving() {
+    static const Drive drive = [] {
+        const Spline& line = Line();
+        Drive d;
+        const double step = 30.0 / 60.0;
+        const int frames = int(line.Length() / step);
+        double last = 0.0;
+        for (int i = 0; i < frames; ++i) {
+            const double travelled = step * i;
+            const SplineSample s = line.Evaluate(line.PercentAtDistance(travelled));
+            const float side = float(10.0 * std::sin(travelled / 40.0));
+            const Vec3 q = s.position + s.right * side + s.up * 0.5f;
+            d.queries.push_back(q);
+            d.previous.push_back(last);
+            last = line.Project(q);
+        }
+        return d;
+    }();
+    return drive;
+}
+
+static void BM_ProjectDriving200(benchmark::State& state) {
+    const Spline& line = Line();
+    const Drive& d = Driving();
+    size_t i = 0;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(line.Project(d.queries[i]));
+        if (++i == d.queries.size()) i = 0;
+    }
+}
+BENCHMARK(BM_ProjectDriving200);
+
+// The same drive, each frame's projection hinted with the previous frame's answer (`far`: with the
+// percent half a lap away instead, the worst a hint can be).
+static void ProjectNearDriving(benchmark::State& state, double offset) {
+    const Spline& line = Line();
+    const Drive& d = Driving();
+    auto hint = [&](size_t i) { return d.previous[i] + offset; };
+    for (size_t i = 0; i < d.queries.size(); ++i) {
+        if (line.ProjectNear(d.queries[i], hint(i)) != line.Project(d.queries[i])) {
+            state.SkipWithError("the hinted projection differs from Project");
+            return;
+        }
+    }
+    size_t i = 0;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(line.ProjectNear(d.queries[i], hint(i)));
+        if (++i == d.queries.size()) i = 0;
+    }
+}
+static void BM_ProjectNearDriving200(benchmark::State& state) { ProjectNearDriving(state, 0.0); }
+BENCHMARK(BM_ProjectNearDriving200);
+static void BM_ProjectNearFarHint200(benchmark::State& state) { ProjectNearDriving(state, 0.5); }
+BENCHMARK(BM_ProjectNearFarHint200);
 
 static void BM_ProjectBySampleScan200(benchmark::State& state) {
     const auto& q = Queries();

@@ -345,6 +345,19 @@ Vec3 Spline::EvaluatePosition(double percent) const {
     return ToVec3(pieces_[size_t(piece)].Position(u));
 }
 
+double Spline::SolveStretch(const DVec3& q, int leaf, double ga, double gb, double& distSq) const {
+    const int rate = sampleRate_;
+    const int piece = leaf / rate;
+    const int j = leaf % rate;
+    const double step = 1.0 / double(rate);
+    double u0 = double(j) * step, u1 = j + 1 == rate ? 1.0 : double(j + 1) * step;
+    u0 = std::max(u0, ga - piece);
+    u1 = std::min(u1, gb - piece);
+    if (u1 < u0) u1 = u0;
+    const double u = pieces_[size_t(piece)].Nearest(q, u0, u1, reach_[size_t(leaf)], distSq);
+    return double(piece) + u;
+}
+
 void Spline::SearchRange(const DVec3& q, double a, double b, double& bestSq, double& bestParam) const {
     const int count = PieceCount();
     const int rate = sampleRate_;
@@ -352,19 +365,12 @@ void Spline::SearchRange(const DVec3& q, double a, double b, double& bestSq, dou
     const double ga = a * count, gb = b * count;  // in pieces
     const int first = std::clamp(int(std::floor(ga * rate)), 0, leaves - 1);
     const int last = std::clamp(int(std::ceil(gb * rate)) - 1, first, leaves - 1);
-    const double step = 1.0 / double(rate);
     tree_.Search(q, first, last, bestSq, [&](int leaf, double& best) {
-        const int piece = leaf / rate;
-        const int j = leaf % rate;
-        double u0 = double(j) * step, u1 = j + 1 == rate ? 1.0 : double(j + 1) * step;
-        u0 = std::max(u0, ga - piece);
-        u1 = std::min(u1, gb - piece);
-        if (u1 < u0) u1 = u0;
         double dsq;
-        const double u = pieces_[size_t(piece)].Nearest(q, u0, u1, reach_[size_t(leaf)], dsq);
+        const double place = SolveStretch(q, leaf, ga, gb, dsq);
         if (dsq < best) {
             best = dsq;
-            bestParam = double(piece) + u;
+            bestParam = place;
         }
     });
 }
@@ -400,6 +406,41 @@ double Spline::Project(const Vec3& point, double from, double to) const {
     if (a == b) return a;
     SearchRange(q, a, b, bestSq, bestParam);
     return std::clamp(bestParam / PieceCount(), a, b);
+}
+
+double Spline::ProjectNear(const Vec3& point, double hint) const {
+    if (!std::isfinite(hint) || PointCount() < 2) return Project(point);
+    const DVec3 q(point);
+    const int count = PieceCount();
+    const int leaves = count * sampleRate_;
+    const bool closed = closed_;
+    auto percentOf = [&](double place) {
+        return closed ? NormalizePercent(place / count) : std::clamp(place / count, 0.0, 1.0);
+    };
+    // Every stretch that can be as near as the nearest point is solved exactly as Project solves it
+    // (over the whole spline), so the nearest distance is Project's too. Of several stretches
+    // exactly that near, Project keeps the first in its own order, which this search does not
+    // follow: the answer is theirs only where they all give the same percent (as two stretches do
+    // at the end they share), and Project itself settles a true tie.
+    double bestSq = kInf, bestPlace = 0.0;
+    bool found = false, tie = false;
+    const double gb = 1.0 * count;
+    const int at = std::min(int(NormalizePercent(hint) * double(leaves)), leaves - 1);
+    const bool near = tree_.SearchFrom(q, at, bestSq, [&](int leaf, double& best) {
+        double dsq;
+        const double place = SolveStretch(q, leaf, 0.0, gb, dsq);
+        if (dsq < best) {
+            best = dsq;
+            bestPlace = place;
+            found = true;
+            tie = false;
+        } else if (dsq == best && percentOf(place) != percentOf(bestPlace)) {
+            tie = true;
+        }
+    });
+    // Not found: the hint is far from the point (nothing was searched), or the point is not finite.
+    if (!near || !found || tie) return Project(point);
+    return percentOf(bestPlace);
 }
 
 double Spline::DistanceAtPercent(double percent) const {

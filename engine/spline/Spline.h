@@ -111,6 +111,15 @@ public:
     // (a hairpin). On a closed spline a range with `to` < `from` runs through the seam; on an open one
     // the range is the same either way round. With from == to the answer is that percent.
     double Project(const Vec3& point, double from = 0.0, double to = 1.0) const;
+    // Project(point) over the whole spline, to the bit, found faster from a hint of where the answer
+    // is: `hint` is a percent near it, such as the percent a car projected to last frame. The
+    // stretches around the hint are solved first, and one comparison against the bounds of the rest
+    // of the curve usually settles that nothing else is as near, so a car a stretch or two on from
+    // its last answer costs about one solve. Nothing is taken on trust from the hint: a far hint
+    // only costs time (about what Project costs), and a NaN or infinite hint is no hint. Where two
+    // stretches are exactly as near and give different percents (a point midway between the two
+    // legs of a symmetric bend), Project itself decides, so the tie goes the same way.
+    double ProjectNear(const Vec3& point, double hint) const;
     // Length of the curve over `from` .. `to` in world units, with ranges read as for Project. The
     // first of these distance queries (down to Travel) after the shape was set measures the spline's
     // length table, which costs about half as much as setting the shape; later ones only read it.
@@ -151,6 +160,9 @@ private:
     Vec3 ForwardAt(int piece, double u) const;
     // The nearest point on the stretches covering percent a .. b (a <= b, both normalised).
     void SearchRange(const DVec3& q, double a, double b, double& bestSq, double& bestParam) const;
+    // The nearest point to q on stretch `leaf`, over the part of it within ga .. gb (in pieces): its
+    // place in pieces (piece + u), and its squared distance in `distSq`.
+    double SolveStretch(const DVec3& q, int leaf, double ga, double gb, double& distSq) const;
 
     SplineType type_;
     int sampleRate_;
