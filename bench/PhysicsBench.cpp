@@ -100,6 +100,81 @@ static void BM_CarMovesThenCastsSevenRaysAmong410Boxes(benchmark::State& state) 
 }
 BENCHMARK(BM_CarMovesThenCastsSevenRaysAmong410Boxes)->ArgName("moves")->Arg(1)->Arg(0);
 
+// A race's ray fans: 20 cars in pairs round a 12 wide ring road of radius 160 walled by 320 boxes
+// (half a unit thick, about 6 long, as a track's merged walls are), with 11 trigger gates across it.
+// Every car casts its fan of 7 rays from just outside its box, ignoring itself: 3 ahead from its
+// nose, 12 long, and 2 to each side, 1 long. Cast as one batch or one by one; with the car moving
+// first (as every car moves every frame, so the next cast finds a changed world) or without.
+static void BM_CarCastsAFanOfSevenRays(benchmark::State& state) {
+    Scene scene;
+    auto& track = scene.CreateGameObject("track");
+    for (int side = 0; side < 2; ++side) {
+        const float radius = side ? 166.0f : 154.0f;
+        for (int i = 0; i < 160; ++i) {
+            const float a = float(i) / 160.0f * 2.0f * kPi;
+            auto& g = scene.CreateGameObject("wall", &track);
+            g.transform().SetPosition(Vec3(std::cos(a) * radius, 0.5f, std::sin(a) * radius));
+            g.transform().SetRotation(AngleAxis(-a * kRad2Deg, Vec3(0, 1, 0)));
+            g.SetLayer(kBarrierLayer);
+            g.AddComponent<BoxCollider>(Vec3(0.5f, 1.0f, 2.0f * kPi * radius / 160.0f + 0.5f));
+        }
+    }
+    for (int i = 0; i < 11; ++i) {
+        const float a = float(i) / 11.0f * 2.0f * kPi + 0.01f;
+        auto& g = scene.CreateGameObject("gate", &track);
+        g.transform().SetPosition(Vec3(std::cos(a) * 160.0f, 1.0f, std::sin(a) * 160.0f));
+        g.transform().SetRotation(AngleAxis(-a * kRad2Deg, Vec3(0, 1, 0)));
+        g.AddComponent<BoxCollider>(Vec3(12.0f, 2.0f, 0.2f)).SetIsTrigger(true);
+    }
+    std::vector<GameObject*> cars;
+    for (int i = 0; i < 20; ++i) {
+        auto& car = scene.CreateGameObject("car");
+        car.SetLayer(kCarLayer);
+        const float a = float(i / 2) * 0.04f, r = i % 2 ? 158.0f : 162.0f;
+        car.transform().SetPosition(Vec3(std::cos(a) * r, 0.5f, std::sin(a) * r));
+        car.transform().SetRotation(AngleAxis(-a * kRad2Deg, Vec3(0, 1, 0)));
+        car.AddComponent<BoxCollider>(Vec3(2, 1, 4));
+        cars.push_back(&car);
+    }
+    const LayerMask mask = LayerMask::Of({kCarLayer, kBarrierLayer});
+    const bool batched = state.range(0) != 0;
+    const bool move = state.range(1) != 0;
+    // Every car once, so that they all leave the grid of still colliders as moving cars do.
+    for (auto* car : cars) car->transform().Translate(Vec3(0.0f, 0.0f, 0.001f));
+    const Quat left = AngleAxis(-15.0f, Vec3(0, 1, 0)), right = AngleAxis(15.0f, Vec3(0, 1, 0));
+    RaycastQuery fan[7];
+    RaycastHit hits[7];
+    int n = 0, hitCount = 0;
+    for (auto _ : state) {
+        Transform& t = cars[size_t(n++ % 20)]->transform();
+        if (move) t.Translate(Vec3(0.0f, 0.0f, 0.001f));
+        RaycastOptions own;
+        own.ignore = &t.gameObject();
+        const Vec3 p = t.Position() + Vec3(0.0f, -0.1f, 0.0f), f = t.Forward(), r = t.Right();
+        fan[0] = {p + f * 2.05f, f, 12.0f};
+        fan[1] = {p + f * 2.05f - r * 0.8f, left * f, 12.0f};
+        fan[2] = {p + f * 2.05f + r * 0.8f, right * f, 12.0f};
+        fan[3] = {p - r * 1.05f + f, -r, 1.0f};
+        fan[4] = {p - r * 1.05f - f, -r, 1.0f};
+        fan[5] = {p + r * 1.05f + f, r, 1.0f};
+        fan[6] = {p + r * 1.05f - f, r, 1.0f};
+        if (batched) {
+            hitCount += Physics::RaycastBatch(fan, mask, hits, own);
+        } else {
+            for (int k = 0; k < 7; ++k)
+                hitCount += Physics::Raycast(fan[k].origin, fan[k].direction, fan[k].maxDistance, mask, hits[k], own);
+        }
+        benchmark::DoNotOptimize(hits);
+    }
+    state.counters["hits per fan"] = double(hitCount) / double(state.iterations());
+}
+BENCHMARK(BM_CarCastsAFanOfSevenRays)
+    ->ArgNames({"batched", "moves"})
+    ->Args({0, 1})
+    ->Args({1, 1})
+    ->Args({0, 0})
+    ->Args({1, 0});
+
 // One frame's trigger check with 10 moving cars, 11 trigger volumes and 400 still barriers.
 static void BM_TriggerCheckTenMovingCars(benchmark::State& state) {
     Scene scene;

@@ -74,7 +74,23 @@ public:
     uint64_t WorldChangeStamp() const;
     static uint64_t GlobalChangeStamp() { return s_globalStamp; }
     // Called by every setter and on re-parenting.
-    void MarkChanged() { changeStamp_ = ++s_globalStamp; }
+    void MarkChanged() {
+        changeStamp_ = ++s_globalStamp;
+        if (watch_ == s_watch) s_watchedStamp = changeStamp_;
+    }
+
+    // Watching, for a cache that reads many transforms (the physics world's still colliders and the
+    // objects above them) and wants to learn at once that none of them changed. The cache starts a
+    // watch, which ends the one before it (there is one at a time, whichever cache started it), and
+    // marks the transforms it reads; from then on every change of a marked transform sets
+    // WatchedChangeStamp(). So while CurrentWatch() is still the cache's own watch and
+    // WatchedChangeStamp() is at most a GlobalChangeStamp() S read after the marking, none of its
+    // transforms changed since S. Transforms marked by an ended watch cost nothing any more.
+    static uint32_t StartWatch() { return ++s_watch; }
+    static uint32_t CurrentWatch() { return s_watch; }
+    void Watch() const { watch_ = s_watch; }
+    bool IsWatched() const { return watch_ == s_watch; }
+    static uint64_t WatchedChangeStamp() { return s_watchedStamp; }
 
 private:
     // Brings the cached world pose up to date when a change on the way up to the root is newer than
@@ -89,7 +105,10 @@ private:
     mutable Vec3 worldPosition_{0.0f};
     mutable Quat worldRotation_ = QuatIdentity();
     mutable uint64_t worldStamp_ = 0;
+    mutable uint32_t watch_ = 0;  // the watch that marked it (0: none)
     static inline uint64_t s_globalStamp = 0;
+    static inline uint64_t s_watchedStamp = 0;
+    static inline uint32_t s_watch = 1;
 };
 
 }  // namespace engine

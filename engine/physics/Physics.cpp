@@ -1,6 +1,6 @@
 #include "engine/physics/Physics.h"
 
-#include <cmath>
+#include <cassert>
 
 #include "engine/core/Scene.h"
 #include "engine/physics/PhysicsWorld.h"
@@ -11,9 +11,20 @@ bool Physics::Raycast(const Vec3& origin, const Vec3& direction, float maxDistan
                       const RaycastOptions& options) {
     Scene* scene = Scene::Current();
     if (!scene || mask.bits == 0) return false;
-    float len = glm::length(direction);
-    if (!(len > 1e-12f) || !std::isfinite(len)) return false;
-    return PhysicsWorld::Of(*scene).Raycast(origin, direction / len, maxDistance, mask, hit, options);
+    Vec3 dir;
+    if (!PhysicsWorld::UnitDirection(direction, dir)) return false;
+    return PhysicsWorld::Of(*scene).Raycast(origin, dir, maxDistance, mask, hit, options);
+}
+
+int Physics::RaycastBatch(std::span<const RaycastQuery> queries, LayerMask mask, std::span<RaycastHit> hits,
+                          const RaycastOptions& options) {
+    assert(hits.size() == queries.size() && "a batch gives one hit per query");
+    Scene* scene = Scene::Current();
+    if (!scene || mask.bits == 0) {
+        for (RaycastHit& h : hits) h = RaycastHit{};
+        return 0;
+    }
+    return PhysicsWorld::Of(*scene).RaycastBatch(queries, mask, hits, options);
 }
 
 bool Physics::Raycast(const Vec3& origin, const Vec3& direction, float maxDistance, LayerMask mask,

@@ -13,6 +13,15 @@
 // Equally near colliders resolve to the one that joined the scene's physics first, so a seeded run
 // gives the same hits every time. Results describe the scene as it is at the call: a collider moved
 // earlier in the same frame is hit where it is now.
+//
+// A fan of rays cast from one place (a car's front and side rays) goes faster as one batch, which
+// answers each ray exactly as its own Raycast would:
+//
+//   RaycastQuery rays[3] = {{nose, forward, 12.0f}, {leftSide, -right, 3.0f}, {rightSide, right, 3.0f}};
+//   RaycastHit hits[3];
+//   if (Physics::RaycastBatch(rays, collisionMask, hits, options) > 0) { ... hits[i].collider ... }
+
+#include <span>
 
 #include "engine/core/Math.h"
 #include "engine/physics/LayerMask.h"
@@ -33,6 +42,13 @@ struct RaycastHit {
 
 enum class QueryTriggers { Ignore, Collide };
 
+// One ray of a batch, with the arguments Physics::Raycast takes.
+struct RaycastQuery {
+    Vec3 origin{0.0f};
+    Vec3 direction{0.0f};
+    float maxDistance = 0.0f;
+};
+
 struct RaycastOptions {
     QueryTriggers triggers = QueryTriggers::Ignore;
     // Colliders on this object and on objects under it are not hit.
@@ -48,6 +64,11 @@ public:
     // Whether anything is hit.
     static bool Raycast(const Vec3& origin, const Vec3& direction, float maxDistance,
                         LayerMask mask = LayerMask::Everything(), const RaycastOptions& options = {});
+    // Casts every query with one mask and one set of options: hits[i] is what Raycast(queries[i]...)
+    // gives, to the bit (collider null where the ray hits nothing). Returns how many hit. `hits` holds
+    // one hit per query.
+    static int RaycastBatch(std::span<const RaycastQuery> queries, LayerMask mask, std::span<RaycastHit> hits,
+                            const RaycastOptions& options = {});
 };
 
 }  // namespace engine

@@ -13,17 +13,10 @@ namespace engine {
 
 namespace {
 
-constexpr uint32_t kNoEntry = UINT32_MAX;
 // A loose collider that has kept still for this many trigger checks (frames) may go into the grid.
 constexpr uint64_t kStillChecks = 30;
 // The automatic cell edge, in mean largest extents of the still colliders' bounds.
 constexpr float kCellPerExtent = 1.0f;
-
-bool IsUnder(const GameObject& g, const GameObject* root) {
-    for (const GameObject* p = &g; p; p = p->Parent())
-        if (p == root) return true;
-    return false;
-}
 
 bool IsFinite(const Vec3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
 
@@ -131,11 +124,13 @@ void PhysicsWorld::Loosen(size_t index) {
 
 void PhysicsWorld::RebuildWatch() {
     for (auto& level : watch_) level.clear();
+    watchNumber_ = Transform::StartWatch();
     for (const Entry& e : entries_) {
         if (!e.inGrid) continue;
         size_t level = 0;
         for (const GameObject* g = &e.collider->gameObject(); g; g = g->Parent(), ++level) {
             if (watch_.size() <= level) watch_.emplace_back();
+            g->transform().Watch();
             watch_[level].push_back(&g->transform());
         }
     }
@@ -149,11 +144,18 @@ void PhysicsWorld::RebuildWatch() {
 
 bool PhysicsWorld::StillMayHaveMoved() {
     if (gridCount_ == 0) return false;
-    if (watchDirty_) RebuildWatch();
+    const uint64_t since = refreshedAt_;
+    if (watchDirty_ || watchNumber_ != Transform::CurrentWatch()) {
+        // New lists, or a watch started since (another world's) that ended this one: a transform may
+        // have changed while it was not watched, so they are all read this once.
+        RebuildWatch();
+    } else if (Transform::WatchedChangeStamp() <= since) {
+        // Every listed transform was already watched at the last Refresh, and none changed since.
+        return false;
+    }
     // Level by level, and no further than the first level with a change: a transform deeper up may
     // have been destroyed after the one below it was re-parented away (which is a change), and the
     // lists are rebuilt before they are read again.
-    const uint64_t since = refreshedAt_;
     for (const auto& level : watch_) {
         uint64_t newest = 0;
         for (const Transform* t : level) newest = std::max(newest, t->ChangeStamp());
@@ -172,7 +174,6 @@ void PhysicsWorld::Refresh() {
         const Collider& c = *e.collider;
         if (c.shapeVersion_ == e.shapeVersion && e.transform->WorldChangeStamp() <= e.stamp) return false;
         Recompute(i);
-        looseDirty_ = true;
         if (!e.movedSinceJoin) {
             e.movedSinceJoin = true;
             if (!e.inGrid) --freshLoose_;
@@ -188,10 +189,15 @@ void PhysicsWorld::Refresh() {
     };
     if (dirty_) {
         // A shape changed somewhere: look at every entry.
-        for (size_t i = 0; i < entries_.size(); ++i)
-            if (update(i) && entries_[i].inGrid) Loosen(i);
+        for (size_t i = 0; i < entries_.size(); ++i) {
+            if (!update(i)) continue;
+            looseDirty_ = true;
+            if (entries_[i].inGrid) Loosen(i);
+        }
     } else {
-        for (uint32_t i : loose_) update(i);
+        // A moved loose entry's bounds are written over its old ones, while the columns are whole.
+        for (size_t k = 0; k < loose_.size(); ++k)
+            if (update(loose_[k]) && !looseDirty_) looseColumns_.Set(k, entries_[loose_[k]]);
         if (StillMayHaveMoved()) {
             for (size_t i = 0; i < entries_.size(); ++i)
                 if (entries_[i].inGrid && update(i)) Loosen(i);
@@ -200,6 +206,16 @@ void PhysicsWorld::Refresh() {
     if (triggersChanged) RebuildTriggerList();
     refreshedAt_ = now;
     dirty_ = false;
+}
+
+void PhysicsWorld::Grid::CellRange(const Aabb& b, int from[3], int to[3]) const {
+    for (int a = 0; a < 3; ++a) {
+        const float f = std::floor((b.min[a] - pad - lo[a]) * inv[a]);
+        const float t = std::floor((b.max[a] + pad - lo[a]) * inv[a]);
+        // Clamped as floats, so that bounds far outside the cells convert safely.
+        from[a] = int(std::clamp(f, 0.0f, float(dims[a] - 1)));
+        to[a] = int(std::clamp(t, 0.0f, float(dims[a] - 1)));
+    }
 }
 
 void PhysicsWorld::MaybeBuildGrid() {
@@ -296,19 +312,11 @@ void PhysicsWorld::BuildGrid() {
         g.hi[a] = g.lo[a] + float(g.dims[a]) * g.size[a];
     }
 
-    auto cellRange = [&g](const Aabb& b, int from[3], int to[3]) {
-        for (int a = 0; a < 3; ++a) {
-            float f = std::floor((b.min[a] - g.pad - g.lo[a]) * g.inv[a]);
-            float t = std::floor((b.max[a] + g.pad - g.lo[a]) * g.inv[a]);
-            from[a] = std::clamp(int(std::max(f, -1.0f)), 0, g.dims[a] - 1);
-            to[a] = std::clamp(int(std::min(t, float(g.dims[a]))), 0, g.dims[a] - 1);
-        }
-    };
     const size_t cells = size_t(g.dims[0]) * size_t(g.dims[1]) * size_t(g.dims[2]);
     g.start.assign(cells + 1, 0);
     auto forCells = [&](const Aabb& b, auto&& fn) {
         int from[3], to[3];
-        cellRange(b, from, to);
+        g.CellRange(b, from, to);
         for (int z = from[2]; z <= to[2]; ++z)
             for (int y = from[1]; y <= to[1]; ++y)
                 for (int x = from[0]; x <= to[0]; ++x)
@@ -323,191 +331,6 @@ void PhysicsWorld::BuildGrid() {
     for (size_t i = 0; i < entries_.size(); ++i)
         if (const Entry& e = entries_[i]; e.inGrid)
             forCells(e.volume.bounds, [&](size_t k) { g.items[fill[k]++] = {e.volume.bounds, uint32_t(i), e.trigger}; });
-}
-
-struct PhysicsWorld::Cast {
-    Vec3 origin, dir;
-    Vec3 inv;
-    float maxDistance;
-    LayerMask mask;
-    const RaycastOptions* options;
-    uint8_t keepTriggers;  // 1 when triggers are hit
-    float best;
-    uint32_t bestIndex = kNoEntry;
-    RayContact bestContact;
-};
-
-namespace {
-
-// The slab test of a ray against bounds within [0, maxDistance]. A NaN (an origin on the face of a
-// slab the ray runs along) fails every comparison and so leaves the range as it was: such a ray
-// counts as inside that slab. Written without branches, so that a loop of it runs several bounds at
-// a time.
-inline bool CrossesBounds(float ox, float oy, float oz, float ix, float iy, float iz, float maxDistance, float minX,
-                          float minY, float minZ, float maxX, float maxY, float maxZ) {
-    float ax = (minX - ox) * ix, bx = (maxX - ox) * ix;
-    float ay = (minY - oy) * iy, by = (maxY - oy) * iy;
-    float az = (minZ - oz) * iz, bz = (maxZ - oz) * iz;
-    float t0 = 0.0f, t1 = maxDistance;
-    t0 = std::max(t0, std::min(ax, bx));
-    t1 = std::min(t1, std::max(ax, bx));
-    t0 = std::max(t0, std::min(ay, by));
-    t1 = std::min(t1, std::max(ay, by));
-    t0 = std::max(t0, std::min(az, bz));
-    t1 = std::min(t1, std::max(az, bz));
-    return t0 <= t1;
-}
-
-}  // namespace
-
-void PhysicsWorld::Consider(Cast& r, uint32_t i, const Aabb& b, bool trigger) const {
-    if (trigger && !r.keepTriggers) return;
-    if (!CrossesBounds(r.origin.x, r.origin.y, r.origin.z, r.inv.x, r.inv.y, r.inv.z, r.maxDistance, b.min.x, b.min.y,
-                       b.min.z, b.max.x, b.max.y, b.max.z))
-        return;
-    ConsiderShape(r, i);
-}
-
-void PhysicsWorld::ConsiderShape(Cast& r, uint32_t i) const {
-    const Entry& e = entries_[i];
-    const GameObject& g = e.collider->gameObject();
-    if (!r.mask.Contains(g.Layer())) return;
-    if (r.options->ignore && IsUnder(g, r.options->ignore)) return;
-    RayContact c;
-    if (!IntersectRay(r.origin, r.dir, r.best, e.volume, c)) return;
-    // Of equally near colliders the one that joined first wins, whatever order they are met in.
-    if (r.bestIndex != kNoEntry && !(c.distance < r.best || (c.distance == r.best && i < r.bestIndex))) return;
-    r.best = c.distance;
-    r.bestIndex = i;
-    r.bestContact = c;
-}
-
-void PhysicsWorld::LooseColumns::Rebuild(const std::vector<uint32_t>& loose, const std::vector<Entry>& entries) {
-    const size_t n = loose.size();
-    for (auto* v : {&minX, &minY, &minZ, &maxX, &maxY, &maxZ}) v->resize(n);
-    trigger.resize(n);
-    crossed.resize(n);
-    for (size_t k = 0; k < n; ++k) {
-        const Entry& e = entries[loose[k]];
-        const Aabb& b = e.volume.bounds;
-        minX[k] = b.min.x;
-        minY[k] = b.min.y;
-        minZ[k] = b.min.z;
-        maxX[k] = b.max.x;
-        maxY[k] = b.max.y;
-        maxZ[k] = b.max.z;
-        trigger[k] = e.trigger;
-    }
-}
-
-void PhysicsWorld::CastLoose(Cast& r) {
-    if (looseDirty_) {
-        looseColumns_.Rebuild(loose_, entries_);
-        looseDirty_ = false;
-    }
-    LooseColumns& c = looseColumns_;
-    const size_t n = loose_.size();
-    const float ox = r.origin.x, oy = r.origin.y, oz = r.origin.z;
-    const float ix = r.inv.x, iy = r.inv.y, iz = r.inv.z;
-    const float maxDistance = r.maxDistance;
-    const uint8_t keepTriggers = r.keepTriggers;
-    const float* minX = c.minX.data();
-    const float* minY = c.minY.data();
-    const float* minZ = c.minZ.data();
-    const float* maxX = c.maxX.data();
-    const float* maxY = c.maxY.data();
-    const float* maxZ = c.maxZ.data();
-    const uint8_t* trigger = c.trigger.data();
-    uint8_t* out = c.crossed.data();
-    for (size_t k = 0; k < n; ++k)
-        out[k] = uint8_t(CrossesBounds(ox, oy, oz, ix, iy, iz, maxDistance, minX[k], minY[k], minZ[k], maxX[k], maxY[k],
-                                       maxZ[k]));
-    for (size_t k = 0; k < n; ++k)
-        if (out[k] & ((trigger[k] ^ 1) | keepTriggers)) ConsiderShape(r, loose_[k]);
-}
-
-bool PhysicsWorld::Raycast(const Vec3& origin, const Vec3& dir, float maxDistance, LayerMask mask, RaycastHit& hit,
-                           const RaycastOptions& options) {
-    if (!(maxDistance >= 0.0f) || entries_.empty()) return false;
-    Refresh();
-    MaybeBuildGrid();
-
-    Cast r;
-    r.origin = origin;
-    r.dir = dir;
-    r.inv = Vec3(1.0f / dir.x, 1.0f / dir.y, 1.0f / dir.z);
-    r.maxDistance = maxDistance;
-    r.mask = mask;
-    r.options = &options;
-    r.keepTriggers = options.triggers == QueryTriggers::Collide;
-    r.best = maxDistance;
-
-    if (!IsFinite(origin)) {
-        // No cell to start from: every entry.
-        for (size_t i = 0; i < entries_.size(); ++i)
-            Consider(r, uint32_t(i), entries_[i].volume.bounds, entries_[i].trigger);
-    } else {
-        CastLoose(r);
-        if (gridCount_ > 0) WalkGrid(r);
-    }
-    if (r.bestIndex == kNoEntry) return false;
-    hit.point = origin + dir * r.bestContact.distance;
-    hit.normal = r.bestContact.normal;
-    hit.distance = r.bestContact.distance;
-    hit.collider = entries_[r.bestIndex].collider;
-    return true;
-}
-
-void PhysicsWorld::WalkGrid(Cast& r) const {
-    const Grid& g = grid_;
-    const float o[3] = {r.origin.x, r.origin.y, r.origin.z};
-    const float d[3] = {r.dir.x, r.dir.y, r.dir.z};
-    const float inv[3] = {r.inv.x, r.inv.y, r.inv.z};
-    // Where the ray is within the cells' extent, by the same slab test as the bounds'.
-    float t0 = 0.0f, t1 = r.maxDistance;
-    for (int a = 0; a < 3; ++a) {
-        float p = (g.lo[a] - o[a]) * inv[a], q = (g.hi[a] - o[a]) * inv[a];
-        t0 = std::max(t0, std::min(p, q));
-        t1 = std::min(t1, std::max(p, q));
-    }
-    // An infinite entry is a ray running beside the cells, parallel to their faces.
-    if (!(t0 <= t1) || !(t0 < std::numeric_limits<float>::infinity()) || t0 > r.best + g.pad) return;
-
-    if (++castNumber_ == 0) {
-        std::fill(visited_.begin(), visited_.end(), 0u);
-        castNumber_ = 1;
-    }
-    int cell[3], step[3];
-    float next[3];
-    for (int a = 0; a < 3; ++a) {
-        float c = std::floor((o[a] + d[a] * t0 - g.lo[a]) * g.inv[a]);
-        cell[a] = std::clamp(int(std::clamp(c, -1.0f, float(g.dims[a]))), 0, g.dims[a] - 1);
-        step[a] = d[a] > 0.0f ? 1 : (d[a] < 0.0f ? -1 : 0);
-        next[a] = step[a] == 0 ? std::numeric_limits<float>::infinity()
-                               : (g.lo[a] + float(cell[a] + (step[a] > 0)) * g.size[a] - o[a]) * inv[a];
-    }
-    const size_t rows[3] = {1, size_t(g.dims[0]), size_t(g.dims[0]) * size_t(g.dims[1])};
-    size_t k = size_t(cell[0]) * rows[0] + size_t(cell[1]) * rows[1] + size_t(cell[2]) * rows[2];
-    const float stop = std::min(t1, r.best + g.pad);
-    for (;;) {
-        for (uint32_t n = g.start[k], end = g.start[k + 1]; n < end; ++n) {
-            const GridItem& item = g.items[n];
-            const uint32_t i = item.index;
-            if (i == kNoEntry || visited_[i] == castNumber_) continue;
-            visited_[i] = castNumber_;
-            Consider(r, i, item.bounds, item.trigger != 0);
-        }
-        // On to the neighbour across the nearest cell face, while that face is within the range and
-        // no farther than the nearest hit so far (within the rounding allowance).
-        int a = next[0] <= next[1] ? (next[0] <= next[2] ? 0 : 2) : (next[1] <= next[2] ? 1 : 2);
-        const float t = next[a];
-        if (!(t <= stop) || t > r.best + g.pad) return;
-        cell[a] += step[a];
-        if (cell[a] < 0 || cell[a] >= g.dims[a]) return;
-        k = step[a] > 0 ? k + rows[a] : k - rows[a];
-        // From the origin each time rather than summed, so that long rays do not drift.
-        next[a] = (g.lo[a] + float(cell[a] + (step[a] > 0)) * g.size[a] - o[a]) * inv[a];
-    }
 }
 
 void PhysicsWorld::CheckTriggers() {

@@ -30,6 +30,7 @@
 
 #include <cstdint>
 #include <set>
+#include <span>
 #include <utility>
 #include <vector>
 
@@ -60,6 +61,15 @@ public:
     // See Physics::Raycast; `direction` must be unit length here.
     bool Raycast(const Vec3& origin, const Vec3& direction, float maxDistance, LayerMask mask, RaycastHit& hit,
                  const RaycastOptions& options);
+    // See Physics::RaycastBatch; the directions need not be unit length. Rays with finite ends share
+    // one gather of the entries whose bounds overlap the box round all of them (padded well past any
+    // rounding), filtered by mask and options once, when that box covers few cells; the others, and
+    // every ray of a batch whose box is too big, are cast one by one.
+    int RaycastBatch(std::span<const RaycastQuery> queries, LayerMask mask, std::span<RaycastHit> hits,
+                     const RaycastOptions& options);
+    // The unit vector a cast runs along, as every cast works it out; false for a direction too short
+    // or not finite, which hits nothing.
+    static bool UnitDirection(const Vec3& direction, Vec3& unit);
 
     // Finds new trigger entries and delivers them (the frame does this; tests may call it directly).
     void CheckTriggers();
@@ -81,9 +91,13 @@ public:
     void SetGridCellSize(float size) { cellSizeSetting_ = size > 0.0f ? size : 0.0f; }
     // Pairs overlapping at the last check.
     size_t OverlapCount() const { return overlaps_.size(); }
+    // Rays of batches answered from a shared gather so far (the rest were cast one by one).
+    size_t GatheredRayCount() const { return gatheredRays_; }
 
 private:
     friend class Collider;
+
+    static constexpr uint32_t kNoEntry = UINT32_MAX;
 
     struct Entry {
         Collider* collider;
@@ -106,21 +120,66 @@ private:
     void RebuildTriggerList();
     // Moves a grid entry to the loose set.
     void Loosen(size_t index);
-    // Whether a transform on the way up from a grid entry changed since the last Refresh.
+    // Whether a transform on the way up from a grid entry changed since the last Refresh. The listed
+    // transforms are watched (Transform::Watch), so while none of them changes this reads no list.
     bool StillMayHaveMoved();
     void RebuildWatch();
     // Puts the loose entries that keep still into the grid when that pays (see SetLooseColliderLimit).
     void MaybeBuildGrid();
     void BuildGrid();
+    // One ray's cast: the ray, its mask and options, and the nearest entry met so far.
+    struct Cast {
+        Cast(const Vec3& o, const Vec3& d, float range, LayerMask m, const RaycastOptions& opts)
+            : origin(o),
+              dir(d),
+              inv(1.0f / d.x, 1.0f / d.y, 1.0f / d.z),
+              maxDistance(range),
+              mask(m),
+              options(&opts),
+              keepTriggers(opts.triggers == QueryTriggers::Collide),
+              best(range) {}
+
+        Vec3 origin, dir;
+        Vec3 inv;
+        float maxDistance;
+        LayerMask mask;
+        const RaycastOptions* options;
+        uint8_t keepTriggers;  // 1 when triggers are hit
+        float best;
+        uint32_t bestIndex = kNoEntry;
+        RayContact bestContact;
+    };
     // Tests one entry against the ray and keeps it when it is the nearest so far.
-    struct Cast;
     void Consider(Cast& cast, uint32_t index, const Aabb& bounds, bool trigger) const;
     // The same past the bounds: mask, ignored objects and the exact shape.
     void ConsiderShape(Cast& cast, uint32_t index) const;
+    // Whether a ray with this mask and these options may hit the entry (its layer, its object).
+    static bool Eligible(const Entry& e, LayerMask mask, const RaycastOptions& options);
+    // The exact shape alone, for an entry already found eligible and crossed.
+    void ConsiderContact(Cast& cast, uint32_t index) const;
+    // Fills `hit` from the nearest entry found, if any.
+    bool Answer(const Cast& cast, RaycastHit& hit) const;
+    // One ray, the cached volumes up to date: the loose set, then the grid's cells.
+    bool CastOne(const Vec3& origin, const Vec3& dir, float maxDistance, LayerMask mask, const RaycastOptions& options,
+                 RaycastHit& hit);
     // The loose entries, their bounds all tested in one pass first.
     void CastLoose(Cast& cast);
     // The grid's cells along the ray, nearest first, until past the nearest hit.
     void WalkGrid(Cast& cast) const;
+
+    // A ray of a batch, its direction unit length; `query` is its place in the batch.
+    struct BatchRay {
+        Vec3 origin, dir;
+        float maxDistance;
+        uint32_t query;
+        bool gathered;  // answered from the batch's gather
+    };
+    // Collects into batch_ the eligible entries whose bounds overlap `box`, each once; `from` and `to`
+    // are the grid's cells over the box.
+    void Gather(const Aabb& box, const int from[3], const int to[3], LayerMask mask, const RaycastOptions& options);
+    // The gathered rays against the gathered entries, by the same tests as CastOne: the bounds tests
+    // four rays at a time, then the shape tests of the entries a ray's bounds test passed.
+    void CastGathered(std::span<RaycastHit> hits, LayerMask mask, const RaycastOptions& options);
 
     using Pair = std::pair<uint64_t, uint64_t>;  // the two colliders' ids, smaller first
     static Pair MakePair(uint64_t a, uint64_t b) { return a < b ? Pair(a, b) : Pair(b, a); }
@@ -152,27 +211,48 @@ private:
         int dims[3] = {0, 0, 0};
         std::vector<uint32_t> start;
         std::vector<GridItem> items;
+
+        // The cells whose items may hold bounds overlapping `b` (widened by `pad`), clamped to the
+        // grid: from[a] .. to[a] per axis.
+        void CellRange(const Aabb& b, int from[3], int to[3]) const;
     };
     Grid grid_;
     size_t gridCount_ = 0;
     std::vector<uint32_t> loose_;      // indices into entries_ of the entries not in the grid
-    // The loose entries' bounds, one array per face so that their test runs in vector registers.
+    // The loose entries' bounds, one array per face so that their test runs four at a time in vector
+    // registers; each array padded to whole fours (the padding is never read as an entry).
     struct LooseColumns {
         std::vector<float> minX, minY, minZ, maxX, maxY, maxZ;
         std::vector<uint8_t> trigger;
-        std::vector<uint8_t> crossed;  // scratch of a cast: whose bounds the ray crosses
         void Rebuild(const std::vector<uint32_t>& loose, const std::vector<Entry>& entries);
+        // Writes entry `e`, the k-th loose one, over what the columns hold for it.
+        void Set(size_t k, const Entry& e);
     };
     LooseColumns looseColumns_;
-    bool looseDirty_ = true;           // loose_ or a loose entry's volume changed since the rebuild
+    // A batch's scratch: its rays; the entries it gathered; the gathered rays' casts, by the order in
+    // which they are run (`order` holds their places in `rays`).
+    struct Batch {
+        struct Candidate {
+            Aabb bounds;
+            uint32_t index;
+        };
+        std::vector<BatchRay> rays;
+        std::vector<Candidate> candidates;
+        std::vector<uint32_t> order;
+        std::vector<Cast> casts;
+    };
+    Batch batch_;
+    size_t gatheredRays_ = 0;
+    bool looseDirty_ = true;           // loose_ changed since the rebuild, or an entry of it in a way not set
     size_t freshLoose_ = 0;            // loose entries that never moved since they joined
     size_t looseLimit_ = 16;
     float cellSizeSetting_ = 0.0f;
     uint64_t gridCheck_ = 0;           // the trigger check at which the grid was last considered
     // Per level up from the grid entries (their own transforms first, then parents, ...), the distinct
-    // transforms whose change stamps tell whether a still collider moved.
+    // transforms whose change stamps tell whether a still collider moved; each is watched.
     std::vector<std::vector<const Transform*>> watch_;
     bool watchDirty_ = true;
+    uint32_t watchNumber_ = 0;         // the Transform watch that marks them
     // Per entry, the cast that last tested it, so that a box in several cells is tested once.
     mutable std::vector<uint32_t> visited_;
     mutable uint32_t castNumber_ = 0;

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <limits>
 #include <string>
+#include <vector>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
@@ -241,4 +242,89 @@ TEST(PhysicsGrid, AColliderThatStopsMovingGoesBackIntoTheGrid) {
     car.transform().SetPosition(Vec3(3, 0, 5));
     EXPECT_EQ(w.Cast(behind), "post4@" + std::to_string(9.5f));
     EXPECT_EQ(w.Cast({"at post 1", Vec3(3, 0, 10), Vec3(0, 0, -1), 100.0f}), "car@" + std::to_string(4.5f));
+}
+
+// The still colliders' transforms are watched, so that a cast after a car's move need not read them
+// all; a move of any of them, or of an object above them, must still be seen by the very next cast,
+// however the moves and the casts interleave with the car's.
+TEST(PhysicsGrid, SeesAStillColliderMoveRightAfterACarMoved) {
+    Twins t;
+    t.Build([](World& w) {
+        auto& world = w.scene.CreateGameObject("world");
+        auto& track = w.scene.CreateGameObject("track", &world);
+        for (int i = 0; i < 10; ++i) {
+            auto& g = w.scene.CreateGameObject("post" + std::to_string(i), &track);
+            g.transform().SetLocalPosition(Vec3(float(i) * 3.0f, 0, 0));
+            g.AddComponent<BoxCollider>(Vec3(1.0f));
+        }
+        w.scene.CreateGameObject("holder");
+        w.Box("car", Vec3(-10, 0, 5), Vec3(1.0f));
+    });
+    // Along the posts, along the car's way, and across each post (whatever step moved it).
+    std::vector<std::string> names;
+    for (int i = 0; i < 10; ++i) names.push_back("across post " + std::to_string(i));
+    std::vector<Ray> rays = {{"along the posts", Vec3(-5, 0, 0), Vec3(1, 0, 0), 100.0f},
+                             {"across the car's way", Vec3(-5, 0, 5), Vec3(-1, 0, 0), 100.0f}};
+    for (int i = 0; i < 10; ++i)
+        rays.push_back({names[size_t(i)].c_str(), Vec3(float(i) * 3.0f, 0, -8), Vec3(0, 0, 1), 16.0f});
+    // A world in another scene with a still post in a grid of its own and one that moves: its casts
+    // start a watch of their own, which ends the grid twin's.
+    World other(true);
+    other.Box("anchor", Vec3(-100, 0, 0), Vec3(1.0f));
+    other.Box("post", Vec3(0, 0, 10), Vec3(1.0f));
+    struct Step {
+        const char* name;
+        void (*change)(World&);
+        bool otherCastsFirst;
+    };
+    const Step steps[] = {
+        {"the posts' parent moved",
+         [](World& w) { Named(w, "world/track").transform().SetPosition(Vec3(0, 0, 2)); }, false},
+        {"the parent above it moved",
+         [](World& w) { Named(w, "world").transform().SetPosition(Vec3(0, 0, -1)); }, false},
+        {"a post moved",
+         [](World& w) { Named(w, "world/track/post2").transform().SetLocalPosition(Vec3(6, 0, 7)); }, false},
+        {"a post scaled",
+         [](World& w) { Named(w, "world/track/post7").transform().SetLocalScale(Vec3(4.0f)); }, false},
+        {"a post moved to a new holder",
+         [](World& w) {
+             Named(w, "world/track/post3").transform().SetParent(&Named(w, "holder").transform());
+         },
+         false},
+        {"... and the holder moved",
+         [](World& w) { Named(w, "holder").transform().SetPosition(Vec3(0, 0, -3)); }, false},
+        {"the posts' parent moved after another world's cast",
+         [](World& w) { Named(w, "world/track").transform().SetPosition(Vec3(0, 0, -3)); }, true},
+        {"a post moved after another world's cast",
+         [](World& w) { Named(w, "world/track/post5").transform().SetLocalPosition(Vec3(15, 0, 3)); }, true},
+        {"nothing but the car", [](World&) {}, true},
+    };
+    float carX = -10.0f;
+    auto drive = [&] {
+        carX += 0.01f;
+        for (World* w : {&t.grid, &t.plain}) Named(*w, "car").transform().SetPosition(Vec3(carX, 0, 5));
+    };
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.name);
+        // Frames of driving, long enough for the posts moved by the step before to count as still
+        // again and go back into the grid at the next cast; then casts after moves of the car alone.
+        for (int frame = 0; frame < 40; ++frame) {
+            drive();
+            t.grid.physics.CheckTriggers();
+        }
+        for (int frame = 0; frame < 3; ++frame) {
+            drive();
+            t.ExpectSame(rays.data(), rays.size());
+        }
+        EXPECT_EQ(t.grid.physics.GridColliderCount(), 10u);
+        if (s.otherCastsFirst) {
+            other.scene.Find("post")->transform().SetPosition(Vec3(carX, 0, 10));
+            EXPECT_EQ(other.Cast({"at the other post", Vec3(carX, 0, 5), Vec3(0, 0, 1), 10.0f}),
+                      "post@4.500000");
+            EXPECT_GT(other.physics.GridColliderCount(), 0u);
+        }
+        s.change(t.grid);
+        s.change(t.plain);
+        t.ExpectSame(rays.data(), rays.size());
+    }
 }
