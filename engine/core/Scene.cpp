@@ -249,6 +249,10 @@ void InsertInOrder(std::vector<Component*>& list, Component* c, uint64_t (*order
 }
 }  // namespace
 
+inline bool Scene::Live(const Component* c) {
+    return c->enabled_ && c->owner_->ActiveInHierarchy() && !c->IsDestroying();
+}
+
 void Scene::Enlist(Component* c) {
     auto order = [](const Component* x) { return x->order_; };
     if (c->wantsUpdate_) InsertInOrder(updaters_, c, order);
@@ -276,7 +280,7 @@ void Scene::RunUpdates() {
     const size_t n = updaters_.size();
     for (size_t i = 0; i < n; ++i) {
         Component* c = updaters_[i];
-        if (!c->wantsUpdate_ || !c->IsActiveAndEnabled()) continue;
+        if (!c->wantsUpdate_ || !Live(c)) continue;
         c->Update();
         dropped |= !c->wantsUpdate_;
     }
@@ -288,7 +292,7 @@ void Scene::RunLateUpdates() {
     const size_t n = lateUpdaters_.size();
     for (size_t i = 0; i < n; ++i) {
         Component* c = lateUpdaters_[i];
-        if (!c->wantsLateUpdate_ || !c->IsActiveAndEnabled()) continue;
+        if (!c->wantsLateUpdate_ || !Live(c)) continue;
         c->LateUpdate();
         dropped |= !c->wantsLateUpdate_;
     }

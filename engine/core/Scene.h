@@ -153,6 +153,8 @@ private:
     void RunLateUpdates();
     // Adds a component that has just started to the lists of those the frame calls.
     void Enlist(Component* c);
+    // Component::IsActiveAndEnabled, inlined for the frame's loops.
+    static bool Live(const Component* c);
     void RemoveDestroyed();
     void KillComponent(Component* c);
     void KillTree(GameObject* g);

@@ -85,11 +85,13 @@ void EventSystem::SyncLayout() {
             // The same objects in the same places, laid out from the same frames: of the whole walk
             // only the elements whose transforms were moved since have anything to do. Every recorded
             // object is still alive, or the hierarchy stamp would have moved.
+            if (Transform::GlobalChangeStamp() == cache.transformsSeen) continue;
             for (LayoutNode& n : cache.nodes) {
                 if (n.transform->ChangeStamp() == n.stamp) continue;
                 if (n.rect) n.rect->SyncDown(n.parent);
                 n.stamp = n.transform->ChangeStamp();
             }
+            cache.transformsSeen = Transform::GlobalChangeStamp();
             continue;
         }
         const GameObject& g = c->gameObject();
@@ -103,6 +105,7 @@ void EventSystem::SyncLayout() {
         }
         cache.hierarchyStamp = hierarchy;
         cache.layoutStamp = layout;
+        cache.transformsSeen = Transform::GlobalChangeStamp();
         cache.size = size;
         cache.valid = true;
     }

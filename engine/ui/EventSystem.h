@@ -68,6 +68,9 @@ private:
         std::vector<LayoutNode> nodes;
         uint64_t hierarchyStamp = 0;
         uint64_t layoutStamp = 0;
+        // Transform::GlobalChangeStamp() when the last pass ended: while it has not moved, no
+        // transform anywhere has, and a quiet canvas has nothing to do at all.
+        uint64_t transformsSeen = 0;
         Vec2 size{-1.0f};
         bool root = false;
         bool valid = false;

@@ -77,6 +77,20 @@ void Race::LateUpdate() {
 
 void Race::SortCars() {
     CarList& cars = *_cars;
+    // In most frames no car has passed another: the racing cars already stand in order, and the
+    // stable sort below would leave them as they are.
+    const CarRaceInfo* ahead = nullptr;
+    bool inOrder = true;
+    for (const auto& car : cars) {
+        const CarRaceInfo* info = car->RaceInfo.get();
+        if (info->Finished.Value()) continue;
+        if (ahead && info->CompareTo(ahead) > 0) {
+            inOrder = false;
+            break;
+        }
+        ahead = info;
+    }
+    if (inOrder) return;
     _order.clear();
     for (const auto& car : cars)
         if (!car->RaceInfo->Finished.Value()) _order.push_back(car);
