@@ -25,21 +25,22 @@ struct Rng {
 }  // namespace
 
 TexturePtr NoiseTexture(Color a, Color b, int size, int stripes, uint32_t seed) {
-    auto tex = Texture::Create(size, size);
+    // Painted when first drawn or read: a headless run never pays for it.
+    auto tex = Texture::Painted(size, size, TextureFormat::RGBA8, [a, b, size, stripes, seed](Texture& t) {
+        Rng rng{0x9E3779B97F4A7C15ull ^ seed};
+        for (int y = 0; y < size; ++y)
+            for (int x = 0; x < size; ++x) {
+                // Grain plus a gentle wave, both repeating across the texture's edges.
+                float wave = 0.5f + 0.5f * std::sin(2.0f * kPi * (float(x) * 5.0f + float(y) * 3.0f) / float(size));
+                float n = rng.Next() * 0.55f + 0.45f * wave;
+                Color c = glm::mix(a, b, n);
+                if (stripes > 0 && (y * stripes / size) % 2 == 0) c = Color(glm::min(Vec3(c) * 1.08f, Vec3(1.0f)), 1.0f);
+                t.SetPixel(x, y, c);
+            }
+    });
     tex->name = "Noise";
     tex->wrap = TextureWrap::Repeat;
     tex->filter = TextureFilter::Mipmapped;
-    Rng rng{0x9E3779B97F4A7C15ull ^ seed};
-    for (int y = 0; y < size; ++y)
-        for (int x = 0; x < size; ++x) {
-            // Grain plus a gentle wave, both repeating across the texture's edges.
-            float wave = 0.5f + 0.5f * std::sin(2.0f * kPi * (float(x) * 5.0f + float(y) * 3.0f) / float(size));
-            float n = rng.Next() * 0.55f + 0.45f * wave;
-            Color c = glm::mix(a, b, n);
-            if (stripes > 0 && (y * stripes / size) % 2 == 0) c = Color(glm::min(Vec3(c) * 1.08f, Vec3(1.0f)), 1.0f);
-            tex->SetPixel(x, y, c);
-        }
-    tex->MarkChanged();
     return tex;
 }
 
