@@ -10,7 +10,10 @@ void CarRaceInfo::Init(std::shared_ptr<engine::Spline> track, engine::Ptr<engine
     _lastPercent = TrackPercent();
 }
 
-double CarRaceInfo::TrackPercent() const { return _track ? _track->Project(transform().Position()) : 0.0; }
+// The car has moved on by one frame since the last check: the nearest point is found from there.
+double CarRaceInfo::TrackPercent() const {
+    return _track ? _track->ProjectNear(transform().Position(), _lastPercent) : 0.0;
+}
 
 void CarRaceInfo::LateUpdate() {
     if (!_track) return;

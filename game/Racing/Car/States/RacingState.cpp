@@ -68,7 +68,9 @@ Vec3 RacingState::GetForwardAtDist(float dist, float ahead) const {
 double RacingState::ProjectOnLine(const Vec3& position) {
     // The three steps of a frame ask for the same point while the car has not moved.
     if (!_projectionValid || position != _projectedFrom || _line.get() != _projectedLine) {
-        _projectedPercent = _line->Project(position);
+        // Last frame's answer is a frame's drive from this one (or, after a change of line, about
+        // as far along the new one).
+        _projectedPercent = _projectionValid ? _line->ProjectNear(position, _projectedPercent) : _line->Project(position);
         _projectedFrom = position;
         _projectedLine = _line.get();
         _projectionValid = true;
@@ -148,10 +150,16 @@ Vec3 RacingState::HandleSteering(const Vec3& dir) {
     const Vec3 forward = tr.Forward();
     const float frontRange = _frontRayDist + _speed / 5.0f;
 
+    // The three fans in one batch of rays: they share the few colliders around the car.
+    const size_t frontCount = AddFanQueries(_frontRays, frontRange, true);
+    const size_t leftCount = AddFanQueries(_leftRays, _sideRayDist, false);
+    const size_t rightCount = AddFanQueries(_rightRays, _sideRayDist, false);
+    CastFanQueries();
+    const std::span<const engine::RaycastHit> hits(_fanHits);
     engine::RaycastHit frontHit, leftHit, rightHit;
-    const bool front = RayControl(_frontRays, frontHit, frontRange);
-    const bool left = RayControl(_leftRays, leftHit, _sideRayDist);
-    const bool right = RayControl(_rightRays, rightHit, _sideRayDist);
+    const bool front = NearestHit(hits.subspan(0, frontCount), frontHit);
+    const bool left = NearestHit(hits.subspan(frontCount, leftCount), leftHit);
+    const bool right = NearestHit(hits.subspan(frontCount + leftCount, rightCount), rightHit);
 
     _sight = RaySight{};
     _sight.Left = left;
@@ -209,7 +217,7 @@ void RacingState::KeepOnRoad(Vec3& avoid) const {
     if ((lateral > limit && outward > 0.0f) || (lateral < -limit && outward < 0.0f)) avoid -= here.right * outward;
 }
 
-void RacingState::RayInWorld(const engine::Transform& origin, Vec3& from, Vec3& along) {
+void RacingState::RayInWorld(const engine::Transform& origin, const CarPose& pose, Vec3& from, Vec3& along) {
     const engine::Transform& car = transform();
     FanRay* fan = nullptr;
     for (FanRay& f : _fanRays)
@@ -237,35 +245,57 @@ void RacingState::RayInWorld(const engine::Transform& origin, Vec3& from, Vec3& 
     }
     // With unit scales and unturned holders in between (as the car template builds them) these are
     // the very values origin.Position() and origin.Forward() give.
-    from = car.Position() + car.Rotation() * (car.LossyScale() * fan->offset);
-    along = (car.Rotation() * fan->rotation) * Vec3(0.0f, 0.0f, 1.0f);
+    from = pose.position + pose.rotation * (pose.scale * fan->offset);
+    along = (pose.rotation * fan->rotation) * Vec3(0.0f, 0.0f, 1.0f);
+}
+
+size_t RacingState::AddFanQueries(const std::vector<engine::Ptr<engine::Transform>>& rays, float maxDist, bool first) {
+    if (first) {
+        _fanQueries.clear();
+        const engine::Transform& car = transform();
+        _pose = CarPose{car.Position(), car.Rotation(), car.LossyScale()};
+    }
+    size_t added = 0;
+    for (const auto& ray : rays) {
+        const engine::Transform* origin = ray.get();
+        if (!origin) continue;
+        engine::RaycastQuery& q = _fanQueries.emplace_back();
+        RayInWorld(*origin, _pose, q.origin, q.direction);
+        q.maxDistance = maxDist;
+        ++added;
+    }
+    return added;
+}
+
+void RacingState::CastFanQueries() {
+    _fanHits.assign(_fanQueries.size(), engine::RaycastHit{});
+    engine::RaycastOptions options;
+    options.ignore = &gameObject();  // the car never sees itself
+    engine::Physics::RaycastBatch(_fanQueries, CollisionMask, _fanHits, options);
+    if (engine::DebugDraw::Enabled())
+        for (size_t i = 0; i < _fanQueries.size(); ++i) {
+            const engine::RaycastQuery& q = _fanQueries[i];
+            engine::DebugDraw::DrawRay(q.origin, q.direction, q.maxDistance, _fanHits[i].collider != nullptr);
+        }
+}
+
+bool RacingState::NearestHit(std::span<const engine::RaycastHit> hits, engine::RaycastHit& hit) {
+    bool any = false;
+    hit = engine::RaycastHit{};
+    for (const engine::RaycastHit& h : hits) {
+        if (!h.collider) continue;
+        // The earliest ray wins a tie; a hit at exactly the range still counts.
+        if (!any || h.distance < hit.distance) hit = h;
+        any = true;
+    }
+    return any;
 }
 
 bool RacingState::RayControl(const std::vector<engine::Ptr<engine::Transform>>& rays, engine::RaycastHit& hit,
                              float maxDist) {
-    float best = maxDist;
-    bool any = false;
-    hit = engine::RaycastHit{};
-    engine::RaycastOptions options;
-    options.ignore = &gameObject();  // the car never sees itself
-    const bool draw = engine::DebugDraw::Enabled();
-    for (const auto& ray : rays) {
-        const engine::Transform* origin = ray.get();
-        if (!origin) continue;
-        Vec3 from, along;
-        RayInWorld(*origin, from, along);
-        engine::RaycastHit h;
-        const bool didHit = engine::Physics::Raycast(from, along, maxDist, CollisionMask, h, options);
-        if (draw) engine::DebugDraw::DrawRay(from, along, maxDist, didHit);
-        if (!didHit) continue;
-        // A hit at exactly the range still counts; it is kept when it is the only one.
-        if (!any || h.distance < best) {
-            best = h.distance;
-            hit = h;
-        }
-        any = true;
-    }
-    return any;
+    AddFanQueries(rays, maxDist, true);
+    CastFanQueries();
+    return NearestHit(_fanHits, hit);
 }
 
 void RacingState::ShowTyreMarks(bool show) {

@@ -12,6 +12,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <vector>
 
 #include "engine/core/Math.h"
@@ -119,8 +120,20 @@ private:
         uint64_t stamp = 0;  // the newest change stamp between the origin and the car, when folded
         bool underCar = false;
     };
-    // Where a ray of the fans starts and points in world space this frame.
-    void RayInWorld(const engine::Transform& origin, engine::Vec3& from, engine::Vec3& along);
+    // The car's world pose, read once for a batch of rays.
+    struct CarPose {
+        engine::Vec3 position{0.0f};
+        engine::Quat rotation = engine::QuatIdentity();
+        engine::Vec3 scale{1.0f};
+    };
+    // Where a ray of the fans starts and points in world space, for the car at `pose`.
+    void RayInWorld(const engine::Transform& origin, const CarPose& pose, engine::Vec3& from, engine::Vec3& along);
+    // The rays of a fan, appended to this frame's batch (`first` starts a new batch); returns how many.
+    size_t AddFanQueries(const std::vector<engine::Ptr<engine::Transform>>& rays, float maxDist, bool first);
+    // Casts the batch into _fanHits, one hit per ray (collider null where it saw nothing).
+    void CastFanQueries();
+    // The nearest of a fan's hits; false when none hit.
+    static bool NearestHit(std::span<const engine::RaycastHit> hits, engine::RaycastHit& hit);
 
     float _speed = 0.0f;
     float _acceleration = 0.0f;
@@ -139,6 +152,9 @@ private:
     const engine::Spline* _projectedLine = nullptr;
     double _projectedPercent = 0.0;
     std::vector<FanRay> _fanRays;
+    CarPose _pose;
+    std::vector<engine::RaycastQuery> _fanQueries;  // reused every frame
+    std::vector<engine::RaycastHit> _fanHits;
 };
 
 }  // namespace Racing::Car::States
