@@ -32,7 +32,9 @@ TEST(FlushSubnormals, FlushesWithinTheScopeAndRestoresTheModeAfter) {
         {
             engine::FlushSubnormals nested;
         }
-        if (engine::FlushSubnormals::Supported()) EXPECT_EQ(subnormalProduct(), 0.0f) << "a nested scope keeps it on";
+        if (engine::FlushSubnormals::Supported()) {
+            EXPECT_EQ(subnormalProduct(), 0.0f) << "a nested scope keeps it on";
+        }
     }
     EXPECT_TRUE(Subnormal(subnormalProduct())) << "the mode is put back at the end of the scope";
     EXPECT_EQ(TinyProduct(), 0.0f) << "underflow past the subnormals is zero either way";
