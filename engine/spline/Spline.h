@@ -112,13 +112,14 @@ public:
     // the range is the same either way round. With from == to the answer is that percent.
     double Project(const Vec3& point, double from = 0.0, double to = 1.0) const;
     // Project(point) over the whole spline, to the bit, found faster from a hint of where the answer
-    // is: `hint` is a percent near it, such as the percent a car projected to last frame. The
-    // stretches around the hint are solved first, and one comparison against the bounds of the rest
-    // of the curve usually settles that nothing else is as near, so a car a stretch or two on from
-    // its last answer costs about one solve. Nothing is taken on trust from the hint: a far hint
-    // only costs time (about what Project costs), and a NaN or infinite hint is no hint. Where two
-    // stretches are exactly as near and give different percents (a point midway between the two
-    // legs of a symmetric bend), Project itself decides, so the tie goes the same way.
+    // is: `hint` is a percent near it (read as any percent is), such as the percent a car projected
+    // to last frame. The stretches around the hint are solved first, and one comparison against the
+    // bounds of the rest of the curve usually settles that nothing else is as near, so a car a
+    // stretch or two on from its last answer costs about one solve. Nothing is taken on trust from
+    // the hint: a far hint only costs time (a little more than Project), and a NaN or infinite hint
+    // is no hint. Where two stretches are exactly as near and give different percents (a point where
+    // the curve crosses itself, or at the centre of a shape a half turn maps onto itself), Project
+    // itself decides, so the tie goes the same way.
     double ProjectNear(const Vec3& point, double hint) const;
     // Length of the curve over `from` .. `to` in world units, with ranges read as for Project. The
     // first of these distance queries (down to Travel) after the shape was set measures the spline's

@@ -17,6 +17,11 @@
 // level L is entry 4i + k of level L - 1 and covers the leaves from (4i + k) * 4^(L-1) on: where an
 // entry's children are and which leaves they cover follow from its place, so a node is just its four
 // boxes. Built from the bottom up whenever the spline's shape changes; owned by the spline.
+//
+// Searches. Search walks down from the root, as described above. SearchFrom starts at a leaf near the
+// answer (a hint from the caller): it solves the leaves around it first, then measures the children
+// hanging off the paths from the root down to them all at once, which usually rules out the rest of
+// the tree in one comparison.
 
 #include <algorithm>
 #include <bit>
@@ -270,7 +275,9 @@ void SplineTree::Search(const DVec3& q, int first, int last, double& bestSq, Lea
     for (;;) {
         if (eDist < best) {
             if (eLevel == 0) {
-                if (CapsuleDistSq(eIndex, q) < bestSq) {
+                // The double check only prunes; before anything is found there is nothing to prune
+                // against.
+                if (bestSq == std::numeric_limits<double>::infinity() || CapsuleDistSq(eIndex, q) < bestSq) {
                     leaf(eIndex, bestSq);
                     best = Up(bestSq);
                 }
