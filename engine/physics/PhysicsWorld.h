@@ -11,7 +11,10 @@
 // crosses, nearest first, stopping past the nearest hit so far; the loose ones (new or moving: the
 // cars) are tested one by one. A still collider that moves or changes shape leaves the grid for the
 // loose set at once; loose colliders that have kept still for a while, or that are many and new, go
-// into the grid at the next rebuild. Which set a collider is in never changes a ray's answer.
+// into the grid at the next rebuild. Which set a collider is in never changes a ray's answer. A batch
+// of rays near each other (Physics::RaycastBatch) brings the volumes up to date once, gathers once
+// the colliders round all of its rays, and runs each ray against those alone by the very tests of a
+// single cast, so that its answers are the single casts' answers.
 //
 // Triggers, checked once per frame in the advance step after timers, tweens and frame streams (so
 // moves made by Update, tweens and timers of the frame are seen): when a collider starts to overlap

@@ -333,8 +333,10 @@ int PhysicsWorld::RaycastBatch(std::span<const RaycastQuery> queries, LayerMask 
         lo = glm::min(lo, glm::min(r.origin, end));
         hi = glm::max(hi, glm::max(r.origin, end));
         longest = std::max(longest, r.maxDistance);
-        walked += 1.0f + r.maxDistance * (std::abs(r.dir.x) * grid_.inv[0] + std::abs(r.dir.y) * grid_.inv[1] +
-                                          std::abs(r.dir.z) * grid_.inv[2]);
+        // At most a row of cells along each axis, however long the ray.
+        walked += 1.0f;
+        for (int a = 0; a < 3; ++a)
+            walked += std::min(std::abs(r.dir[a]) * r.maxDistance * grid_.inv[a], float(grid_.dims[a]));
     }
     bool gather = sharing >= 2;
     Aabb box;
