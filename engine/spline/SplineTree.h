@@ -391,16 +391,15 @@ bool SplineTree::SearchFrom(const DVec3& q, int from, double& bestSq, LeafFn&& l
     if (high > group) hood[high - low] = capsules(high);
     F4 hoodNearest = hood[0] < hood[1] ? hood[0] : hood[1];
     hoodNearest = hood[2] < hoodNearest ? hood[2] : hoodNearest;
-    // The neighbourhood's leaves, nearest bound first, while they can still be as near as the best.
-    // The first one solved needs no second look in double.
-    for (;;) {
+    // The neighbourhood's leaves (twelve at most), nearest bound first, while they can still be as
+    // near as the best. The first one solved needs no second look in double.
+    for (int visits = 0; visits < 12; ++visits) {
         const float d = nearestOf(hoodNearest);
         if (!(d <= best && d < kInf)) break;
         int32_t k = 0;
-        while (nearestOf(hood[k]) != d) ++k;
+        while (k < 2 && nearestOf(hood[k]) != d) ++k;
         const int32_t lane = hood[k][0] == d ? 0 : hood[k][1] == d ? 1 : hood[k][2] == d ? 2 : 3;
         hood[k] = lanes == lane ? inf : hood[k];
-        hoodNearest = inf;
         hoodNearest = hood[0] < hood[1] ? hood[0] : hood[1];
         hoodNearest = hood[2] < hoodNearest ? hood[2] : hoodNearest;
         const int32_t at = 4 * (low + k) + lane;
