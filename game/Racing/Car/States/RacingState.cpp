@@ -39,12 +39,17 @@ void RacingState::OnEnterState(CarStateManager& car) {
             SelectLine(*owner);
         });
     }
+    _lineSource = nullptr;  // every entry takes the line afresh
     SelectLine(car);
     ShowTyreMarks(false);
 }
 
 void RacingState::SelectLine(CarStateManager& car) {
     if (!car.RacingLineManager) return;
+    // The tyres wear every frame, but the line changes only every twentieth of their life.
+    if (_line && LineQuality == _lineQuality && car.RacingLineManager.get() == _lineSource) return;
+    _lineQuality = LineQuality;
+    _lineSource = car.RacingLineManager.get();
     _line = car.RacingLineManager->GetRacingLine(LineQuality);
     _lineLen = _line ? float(_line->Length()) : 0.0f;
 }

@@ -144,6 +144,9 @@ private:
     engine::Ptr<CarStateManager> _car;
     std::shared_ptr<const engine::Spline> _line;
     float _lineLen = 0.0f;
+    // The quality and the manager `_line` was taken with.
+    int _lineQuality = 0;
+    const void* _lineSource = nullptr;
     engine::Subscription _lineSelection;
     std::vector<engine::Vec3> _lookAhead;  // reused every frame
     // The last projection onto the line, kept while the car stands where it was.
