@@ -337,6 +337,14 @@ SplineSample Spline::Evaluate(double percent) const {
     return s;
 }
 
+Vec3 Spline::EvaluateForward(double percent) const {
+    if (pieces_.empty()) return SplineSample{}.forward;
+    int piece;
+    double u;
+    Locate(NormalizePercent(percent), piece, u);
+    return ForwardAt(piece, u);
+}
+
 Vec3 Spline::EvaluatePosition(double percent) const {
     if (pieces_.empty()) return Vec3(0.0f);
     int piece;

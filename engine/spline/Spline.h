@@ -105,6 +105,8 @@ public:
 
     // Queries. Without points they return the empty sample, percent 0 and length 0.
     SplineSample Evaluate(double percent) const;
+    // Evaluate(percent).forward alone, to the bit, without the rest of the sample.
+    Vec3 EvaluateForward(double percent) const;
     Vec3 EvaluatePosition(double percent) const;
     // The percent of the point of the curve nearest to `point`, over the range `from` .. `to`. Exact:
     // the nearest point over the whole range wins, also where two stretches of the curve pass close

@@ -168,6 +168,29 @@ TEST(SplineEvaluate, CoincidentPointsKeepAUnitForward) {
     }
 }
 
+// The forward-only query answers what the whole sample holds, to the bit, also at stationary points,
+// through the seam and for percents outside 0 .. 1.
+TEST(SplineEvaluate, ForwardAloneIsTheSamplesForward) {
+    const std::vector<SplinePoint> stalled = {SplinePoint(Vec3(0, 0, 0)), SplinePoint(Vec3(0, 0, 10)),
+                                              SplinePoint(Vec3(0, 0, 10)), SplinePoint(Vec3(8, 0, 14)),
+                                              SplinePoint(Vec3(12, 0, 4))};
+    for (SplineType type : {SplineType::BSpline, SplineType::PassThrough})
+        for (bool closed : {false, true}) {
+            Spline s(type, 7);
+            s.SetPoints(stalled);
+            s.SetClosed(closed);
+            for (int k = -45; k <= 85; ++k) {
+                const double p = k / 40.0;
+                const Vec3 whole = s.Evaluate(p).forward, alone = s.EvaluateForward(p);
+                EXPECT_EQ(whole.x, alone.x) << k;
+                EXPECT_EQ(whole.y, alone.y) << k;
+                EXPECT_EQ(whole.z, alone.z) << k;
+            }
+        }
+    const Spline empty;
+    EXPECT_EQ(empty.EvaluateForward(0.5), empty.Evaluate(0.5).forward);
+}
+
 TEST(SplineEvaluate, SizeStaysWithinItsNeighbours) {
     std::vector<SplinePoint> pts = StraightPoints(6, 10.0f);
     const float sizes[] = {2, 10, 2, 2, 30, 1};

@@ -67,7 +67,7 @@ void RacingState::OnUpdateState() {
 }
 
 Vec3 RacingState::GetForwardAtDist(float dist, float ahead) const {
-    return _line->Evaluate(double(std::fmod(dist + ahead, _lineLen) / _lineLen)).forward;
+    return _line->EvaluateForward(double(std::fmod(dist + ahead, _lineLen) / _lineLen));
 }
 
 double RacingState::ProjectOnLine(const Vec3& position) {
