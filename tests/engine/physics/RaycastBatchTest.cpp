@@ -5,6 +5,7 @@
 
 #include <bit>
 #include <cmath>
+#include <functional>
 #include <limits>
 #include <random>
 #include <string>
@@ -201,71 +202,41 @@ TEST_P(RaycastBatchRandom, AnswersEveryRayAsItsOwnRaycast) {
         const size_t carIndex = size_t(rng() % t.cars.size());
         GameObject& car = *t.cars[carIndex];
         std::vector<RaycastQuery> queries = Fan(car.transform(), range(8.0f, 14.0f), range(0.5f, 3.0f));
-        // Some of the fan replaced by rays of another kind.
-        for (RaycastQuery& q : queries) {
-            const uint32_t kind = rng() % 80;
-            const Vec3 anywhere(range(-60.0f, 60.0f), range(-2.0f, 3.0f), range(-60.0f, 60.0f));
-            const Vec3 dir(range(-1.0f, 1.0f), range(-0.3f, 0.3f), range(-1.0f, 1.0f));
-            switch (kind) {
-                case 0:
-                    q.direction = Vec3(0.0f);
-                    break;
-                case 1:
-                    q.direction.y = kNaN;
-                    break;
-                case 2:
-                    q.direction.x = kInf;
-                    break;
-                case 3:
-                    q.maxDistance = -1.0f;
-                    break;
-                case 4:
-                    q.maxDistance = kNaN;
-                    break;
-                case 5:
-                    q.maxDistance = kInf;
-                    break;
-                case 6:
-                    q.maxDistance = 1e6f;
-                    break;
-                case 7:
-                    q.origin.z = kInf;
-                    break;
-                case 8:
-                    q.origin.x = kNaN;
-                    break;
-                case 9:
-                    q.maxDistance = 0.0f;
-                    break;
-                case 10:
-                case 11:
-                    q.origin = t.centres[rng() % t.centres.size()];
-                    break;  // from inside a collider
-                case 12:
-                    q.origin = car.transform().Position();
-                    break;  // from inside its own car
-                case 13:
-                    q = {t.gridTie + Vec3(5.0f, 0.0f, 0.0f), Vec3(-2.0f, 0.0f, 0.0f), 10.0f};
-                    break;
-                case 14:
-                    q = {t.looseTie + Vec3(0.0f, 0.0f, -5.0f), Vec3(0.0f, 0.0f, 0.5f), 10.0f};
-                    break;
-                case 15:
-                    q = {anywhere, dir, range(0.0f, 30.0f)};
-                    break;
-                case 16:
-                    q = {anywhere + Vec3(1e5f, 0.0f, 0.0f), dir, 5.0f};
-                    break;
-                case 17:
-                    q.direction *= range(0.01f, 50.0f);
-                    break;  // not unit length
-                case 18:
-                    q.direction = Vec3(0.0f, 0.0f, 1.0f);
-                    break;  // along an axis
-                default:
-                    break;
-            }
-        }
+        // Now and then a ray of the fan changed into one of another kind.
+        const Vec3 anywhere(range(-60.0f, 60.0f), range(-2.0f, 3.0f), range(-60.0f, 60.0f));
+        const Vec3 dir(range(-1.0f, 1.0f), range(-0.3f, 0.3f), range(-1.0f, 1.0f));
+        const Vec3 inside = t.centres[rng() % t.centres.size()];
+        const float scale = range(0.01f, 50.0f), length = range(0.0f, 30.0f);
+        const std::function<void(RaycastQuery&)> kinds[] = {
+            [](RaycastQuery& q) { q.direction = Vec3(0.0f); },
+            [](RaycastQuery& q) { q.direction.y = kNaN; },
+            [](RaycastQuery& q) { q.direction.x = kInf; },
+            [](RaycastQuery& q) { q.maxDistance = -1.0f; },
+            [](RaycastQuery& q) { q.maxDistance = kNaN; },
+            [](RaycastQuery& q) { q.maxDistance = kInf; },
+            [](RaycastQuery& q) { q.maxDistance = 1e6f; },
+            [](RaycastQuery& q) { q.maxDistance = 0.0f; },
+            [](RaycastQuery& q) { q.origin.z = kInf; },
+            [](RaycastQuery& q) { q.origin.x = kNaN; },
+            [&](RaycastQuery& q) { q.origin = inside; },                      // inside a collider
+            [&](RaycastQuery& q) { q.origin = car.transform().Position(); },  // inside its own car
+            [&](RaycastQuery& q) {
+                q = RaycastQuery{t.gridTie + Vec3(5, 0, 0), Vec3(-2, 0, 0), 10.0f};
+            },
+            [&](RaycastQuery& q) {
+                q = RaycastQuery{t.looseTie + Vec3(0, 0, -5), Vec3(0, 0, 0.5f), 10.0f};
+            },
+            [&](RaycastQuery& q) {
+                q = RaycastQuery{anywhere, dir, length};
+            },
+            [&](RaycastQuery& q) {
+                q = RaycastQuery{anywhere + Vec3(1e5f, 0, 0), dir, 5.0f};
+            },
+            [&](RaycastQuery& q) { q.direction *= scale; },        // not unit length
+            [](RaycastQuery& q) { q.direction = Vec3(0, 0, 1); },  // along an axis
+        };
+        for (RaycastQuery& q : queries)
+            if (const size_t kind = rng() % 80; kind < std::size(kinds)) kinds[kind](q);
         RaycastOptions options;
         options.triggers = rng() % 2 ? QueryTriggers::Collide : QueryTriggers::Ignore;
         switch (rng() % 4) {
