@@ -92,7 +92,25 @@ void PhysicsWorld::Remove(Collider* c) {
     }
     c->world_ = nullptr;
     RebuildTriggerList();
-    std::erase_if(overlaps_, [id](const Pair& p) { return p.first == id || p.second == id; });
+    if (std::erase_if(overlaps_, [id](const Pair& p) { return p.first == id || p.second == id; }) > 0)
+        RecountOverlaps();
+}
+
+void PhysicsWorld::RecountOverlaps() {
+    for (Entry& e : entries_) e.overlapping = 0;
+    if (overlaps_.empty()) return;
+    std::vector<std::pair<uint64_t, uint32_t>> byId;
+    byId.reserve(entries_.size());
+    for (size_t i = 0; i < entries_.size(); ++i) byId.emplace_back(entries_[i].id, uint32_t(i));
+    std::sort(byId.begin(), byId.end());
+    auto count = [&](uint64_t id) {
+        auto it = std::lower_bound(byId.begin(), byId.end(), std::pair<uint64_t, uint32_t>(id, 0));
+        if (it != byId.end() && it->first == id) ++entries_[it->second].overlapping;
+    };
+    for (const Pair& p : overlaps_) {
+        count(p.first);
+        count(p.second);
+    }
 }
 
 void PhysicsWorld::RebuildTriggerList() {
@@ -168,6 +186,7 @@ void PhysicsWorld::Refresh() {
     uint64_t now = Transform::GlobalChangeStamp();
     if (now == refreshedAt_ && !dirty_) return;
     bool triggersChanged = false;
+    bool recount = false;
     // Brings entry i up to date; true when its volume was recomputed.
     auto update = [&](size_t i) {
         Entry& e = entries_[i];
@@ -183,7 +202,8 @@ void PhysicsWorld::Refresh() {
             e.trigger = c.IsTrigger();
             triggersChanged = true;
             uint64_t id = e.id;
-            std::erase_if(overlaps_, [id](const Pair& p) { return p.first == id || p.second == id; });
+            if (std::erase_if(overlaps_, [id](const Pair& p) { return p.first == id || p.second == id; }) > 0)
+                recount = true;
         }
         return true;
     };
@@ -204,6 +224,7 @@ void PhysicsWorld::Refresh() {
         }
     }
     if (triggersChanged) RebuildTriggerList();
+    if (recount) RecountOverlaps();
     refreshedAt_ = now;
     dirty_ = false;
 }
@@ -340,7 +361,8 @@ void PhysicsWorld::CheckTriggers() {
     ++checkNumber_;
     if (triggers_.empty()) return;
 
-    std::vector<int> moved;
+    std::vector<int>& moved = movedScratch_;
+    moved.clear();
     for (size_t i = 0; i < entries_.size(); ++i)
         if (entries_[i].movedCheck >= check) moved.push_back(int(i));
     if (moved.empty()) return;  // every pair's state stands
@@ -351,16 +373,21 @@ void PhysicsWorld::CheckTriggers() {
     };
     std::vector<Enter> enters;
     auto examine = [&](int ti, int j) {
-        const Entry& t = entries_[size_t(ti)];
-        const Entry& o = entries_[size_t(j)];
+        Entry& t = entries_[size_t(ti)];
+        Entry& o = entries_[size_t(j)];
         if (j == ti) return;
         if (o.trigger && j < ti) return;  // two triggers: looked at once, from the earlier
         if (&o.collider->gameObject() == &t.collider->gameObject()) return;
-        Pair key = MakePair(t.id, o.id);
         if (Overlap(t.volume, o.volume)) {
-            if (overlaps_.insert(key).second) enters.push_back({Ptr<Collider>(o.collider), Ptr<Collider>(t.collider)});
-        } else {
-            overlaps_.erase(key);
+            if (overlaps_.insert(MakePair(t.id, o.id)).second) {
+                ++t.overlapping;
+                ++o.overlapping;
+                enters.push_back({Ptr<Collider>(o.collider), Ptr<Collider>(t.collider)});
+            }
+        } else if (t.overlapping > 0 && o.overlapping > 0 && overlaps_.erase(MakePair(t.id, o.id)) > 0) {
+            // Most pairs never met: only a pair of two overlapping entries can be in the set.
+            --t.overlapping;
+            --o.overlapping;
         }
     };
     for (int ti : triggers_) {

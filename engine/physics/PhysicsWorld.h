@@ -113,6 +113,7 @@ private:
         bool trigger;
         bool inGrid;          // in the grid of still colliders, else in loose_
         bool movedSinceJoin;  // its volume was recomputed after the one made when it joined
+        uint32_t overlapping; // pairs of overlaps_ it is in
     };
 
     void Add(Collider* c);
@@ -264,6 +265,9 @@ private:
     bool dirty_ = true;              // a collider joined or changed shape since the last Refresh
     uint64_t checkNumber_ = 1;
     std::set<Pair> overlaps_;
+    // Sets every entry's `overlapping` from overlaps_, after pairs were dropped in bulk.
+    void RecountOverlaps();
+    std::vector<int> movedScratch_;  // CheckTriggers' list of the entries that moved
 };
 
 }  // namespace engine

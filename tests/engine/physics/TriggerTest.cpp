@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 
 #include "engine/core/Scene.h"
@@ -178,4 +179,49 @@ TEST_F(TriggerTest, ReportsWhoEnteredByTag) {
     car.transform().SetPosition(Vec3(0, 0, 10));
     scene.Step(kDt);
     EXPECT_EQ(seenTag, "PitEntry");
+}
+
+namespace {
+int Entries(const testsupport::EventLog& log, const std::string& what) {
+    return int(std::count(log.events.begin(), log.events.end(), what));
+}
+}  // namespace
+
+// A pair's memory of overlapping survives a third collider leaving the world, and a collider turned
+// into a trigger and back: each pair enters again once it has parted.
+TEST_F(TriggerTest, PairsPartAndMeetAgainAfterOthersLeaveOrChangeKind) {
+    GameObject& car = Car(Vec3(0, 0, 10));
+    GameObject& gate = Gate();
+    GameObject& other = Object("other", Vec3(0.5f, 0, 10));
+    other.AddComponent<BoxCollider>(Vec3(1, 1, 1));
+    scene.Step(kDt);
+    EXPECT_EQ(Entries(log, "car:gate"), 1);
+    EXPECT_EQ(Entries(log, "other:gate"), 1);
+    EXPECT_EQ(PhysicsWorld::Of(scene).OverlapCount(), 2u);
+
+    scene.Destroy(other);
+    scene.Step(kDt);
+    EXPECT_EQ(PhysicsWorld::Of(scene).OverlapCount(), 1u);
+    // Still inside: no second entry; out and back in: a new one.
+    Drive(car, 0.0f, 3);
+    EXPECT_EQ(Entries(log, "car:gate"), 1);
+    car.transform().SetPosition(Vec3(0, 0, 30));
+    scene.Step(kDt);
+    EXPECT_EQ(PhysicsWorld::Of(scene).OverlapCount(), 0u);
+    car.transform().SetPosition(Vec3(0, 0, 10));
+    scene.Step(kDt);
+    EXPECT_EQ(Entries(log, "car:gate"), 2);
+
+    // The gate stops being a trigger while the car is in it, and becomes one again.
+    gate.GetComponent<BoxCollider>()->SetIsTrigger(false);
+    scene.Step(kDt);
+    EXPECT_EQ(PhysicsWorld::Of(scene).OverlapCount(), 0u);
+    gate.GetComponent<BoxCollider>()->SetIsTrigger(true);
+    scene.Step(kDt);
+    EXPECT_EQ(Entries(log, "car:gate"), 3) << "met afresh under the trigger rule";
+    car.transform().SetPosition(Vec3(0, 0, 30));
+    scene.Step(kDt);
+    car.transform().SetPosition(Vec3(0, 0, 10));
+    scene.Step(kDt);
+    EXPECT_EQ(Entries(log, "car:gate"), 4);
 }
