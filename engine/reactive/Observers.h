@@ -51,6 +51,9 @@ public:
         EndNotify();
     }
 
+    // No subscriber at all, ended ones still awaiting removal included.
+    bool Empty() const { return entries_.empty(); }
+
     size_t Count() const {
         size_t n = 0;
         for (auto& e : entries_)

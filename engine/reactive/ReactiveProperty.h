@@ -23,12 +23,12 @@ public:
     void SetValue(const T& v) {
         if (value_ == v) return;
         value_ = v;
-        observers_->Notify(value_);
+        NotifyCurrent();
     }
     // Notifies even when the value is unchanged.
     void SetValueAndForceNotify(const T& v) {
         value_ = v;
-        observers_->Notify(value_);
+        NotifyCurrent();
     }
     ReactiveProperty& operator=(const T& v) {
         SetValue(v);
@@ -49,6 +49,14 @@ public:
     size_t SubscriberCount() const { return observers_->Count(); }
 
 private:
+    // The subscribers get a copy: one of them may destroy the property's owner, and the ones after it
+    // must not read the value from freed memory.
+    void NotifyCurrent() {
+        if (observers_->Empty()) return;
+        const T current = value_;
+        observers_->Notify(current);
+    }
+
     T value_;
     std::shared_ptr<detail::Observers<T>> observers_;
 };

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <string>
+#include <vector>
+
 #include "engine/core/Scene.h"
 #include "engine/reactive/FrameStreams.h"
 #include "engine/reactive/MessageBroker.h"
@@ -59,6 +63,21 @@ TEST(ReactiveProperty, SubscriptionOutlivingThePropertyEndsHarmlessly) {
     }
     s.Dispose();
     SUCCEED();
+}
+
+// A subscriber that destroys the property's owner (a car taken off the track when its health runs
+// out) leaves the later subscribers the value that was set, not freed memory.
+TEST(ReactiveProperty, SubscribersAfterOneThatDestroysThePropertySeeTheValue) {
+    struct Owner {
+        ReactiveProperty<std::string> name{std::string("a value long enough to live on the heap")};
+    };
+    auto owner = std::make_unique<Owner>();
+    std::vector<std::string> seen;
+    Subscription first = owner->name.SubscribeChanges([&](const std::string&) { owner.reset(); });
+    Subscription second = owner->name.SubscribeChanges([&](const std::string& v) { seen.push_back(v); });
+    owner->name.SetValue("another value long enough to live on the heap");
+    EXPECT_EQ(owner, nullptr);
+    EXPECT_EQ(seen, (std::vector<std::string>{"another value long enough to live on the heap"}));
 }
 
 TEST(ReactiveProperty, SubscriptionBoundToAnObjectEndsWithIt) {
