@@ -38,9 +38,10 @@ bool IntersectRay(const Vec3& origin, const Vec3& dir, float maxDistance, const 
         float o = glm::dot(rel, box.axis[i]);
         float d = glm::dot(dir, box.axis[i]);
         float h = box.half[i];
-        if (std::abs(o) > h) inside = false;
+        // Written so that a NaN (a box or a ray at no place) counts as outside, and so as no contact.
+        if (!(std::abs(o) <= h)) inside = false;
         if (std::abs(d) < 1e-12f) {
-            if (std::abs(o) > h) return false;  // parallel to this slab and outside it
+            if (!(std::abs(o) <= h)) return false;  // parallel to this slab and outside it
             continue;
         }
         float inv = 1.0f / d;
@@ -81,7 +82,7 @@ bool IntersectRay(const Vec3& origin, const Vec3& dir, float maxDistance, const 
     float b = glm::dot(m, dir);
     if (b > 0.0f) return false;  // outside and pointing away
     float disc = b * b - c;
-    if (disc < 0.0f) return false;
+    if (!(disc >= 0.0f)) return false;  // a miss, or a NaN (a sphere or a ray at no place)
     float t = -b - std::sqrt(disc);
     if (t < 0.0f) t = 0.0f;
     if (t > maxDistance) return false;

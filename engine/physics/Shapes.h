@@ -44,7 +44,8 @@ struct RayContact {
     Vec3 normal{0.0f};
 };
 
-// `dir` is a unit vector; a contact farther than `maxDistance` is no contact.
+// `dir` is a unit vector; a contact farther than `maxDistance` is no contact. A shape or a ray with
+// a NaN in it meets nothing.
 bool IntersectRay(const Vec3& origin, const Vec3& dir, float maxDistance, const OrientedBox& box, RayContact& out);
 bool IntersectRay(const Vec3& origin, const Vec3& dir, float maxDistance, const Sphere& sphere, RayContact& out);
 

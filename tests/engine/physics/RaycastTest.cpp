@@ -126,6 +126,26 @@ TEST_F(RaycastTest, DegenerateRaysHitNothing) {
     EXPECT_FALSE(Physics::Raycast(Vec3(0, 0, -5), Vec3(0, 0, -1), 10.0f, LayerMask::Everything(), hit));
 }
 
+// An object lost at a NaN place (a bad pose) has a volume at no place: no ray meets it, and it
+// hides nothing behind it. Nor does a ray from a NaN place meet anything.
+TEST_F(RaycastTest, NothingMeetsAColliderOrARayAtANaNPlace) {
+    const Vec3 nowhere(std::nanf(""));
+    auto& box = Box("lost box", nowhere);
+    auto& ball = Ball("lost ball", nowhere, 1.0f);
+    Box("wall", Vec3(0, 0, 5));  // joined after them, so it would lose a tie at any distance
+
+    EXPECT_EQ(HitAlongZ(), "wall");
+    for (const Collider* lost : {static_cast<const Collider*>(&box), static_cast<const Collider*>(&ball)}) {
+        RayContact contact;
+        EXPECT_FALSE(lost->Raycast(Vec3(0.0f), Vec3(0, 0, 1), 100.0f, contact)) << lost->gameObject().Name();
+    }
+    const Vec3 origins[] = {nowhere, Vec3(0, std::nanf(""), 0)};
+    for (const Vec3& origin : origins) {
+        RaycastHit hit;
+        EXPECT_FALSE(Physics::Raycast(origin, Vec3(0, 0, 1), 100.0f, LayerMask::Everything(), hit));
+    }
+}
+
 TEST_F(RaycastTest, EquallyNearCollidersResolveToTheFirstThatJoined) {
     auto& first = Box("first", Vec3(0, 0, 5));
     Box("second", Vec3(0, 0, 5));
