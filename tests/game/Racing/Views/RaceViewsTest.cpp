@@ -318,3 +318,30 @@ TEST_F(RaceViews, TheResultsListEveryCarAndPayOnce) {
 }
 
 }  // namespace
+
+// A row flips when it is rebound and stands at full height again half a second later, also when it
+// is rebound again in the middle of a flip or twice within one frame.
+TEST_F(RaceViews, AStandingsRowStandsFullHeightAfterEveryFlip) {
+    Build(3);
+    auto& standings = View<Racing::Views::StandingsView>();
+    standings.Bind(*cars);
+    scene.Step(0.01f);
+    Racing::Views::StandingElementView& row = *standings.Rows()[1];
+    auto* rect = row.GetComponent<engine::ui::RectTransform>();
+    ASSERT_NE(rect, nullptr);
+    scene.StepSeconds(0.6, 0.01f);  // the first binding's flip
+    const float fullHeight = rect->CanvasRect().h;
+    EXPECT_FLOAT_EQ(fullHeight, rect->LocalRect().h);
+    auto settled = [&](const char* when) {
+        scene.StepSeconds(0.6, 0.01f);
+        EXPECT_FLOAT_EQ(row.transform().LocalScale().y, 1.0f) << when;
+        EXPECT_FLOAT_EQ(rect->CanvasRect().h, fullHeight) << when;
+    };
+    row.Bind(Car(2));
+    scene.StepSeconds(0.1, 0.01f);
+    row.Bind(Car(1));  // mid-flip
+    settled("after a rebinding mid-flip");
+    row.Bind(Car(2));
+    row.Bind(Car(1));  // twice in one frame
+    settled("after two bindings in one frame");
+}
