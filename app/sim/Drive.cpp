@@ -7,6 +7,7 @@
 #include <string>
 
 #include "engine/core/Log.h"
+#include "app/sim/SimContent.h"
 #include "game/Content/ContentLoader.h"
 
 namespace sim {
@@ -27,14 +28,8 @@ std::string Pad(std::string s, size_t width) {
 }  // namespace
 
 int RunDrive(const SimOptions& options, std::ostream& out, std::ostream& err) {
-    Content::CatalogRef catalog;
-    try {
-        catalog = options.contentDir.empty() ? Content::ContentLoader::Load()
-                                             : Content::ContentLoader::Load(options.contentDir);
-    } catch (const std::exception& e) {
-        err << "undercut-sim: " << e.what() << "\n";
-        return 2;
-    }
+    const Content::CatalogRef catalog = LoadContent(options, err);
+    if (!catalog) return 2;
     Content::TrackRef track = catalog->FindTrack(options.track);
     if (!track) {
         std::string names;

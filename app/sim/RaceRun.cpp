@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/core/NumberText.h"
+#include "app/sim/SimContent.h"
 #include "game/Content/ContentLoader.h"
 #include "game/Scenes/RaceSimulation.h"
 
@@ -46,14 +47,8 @@ Properties::TyreRef FindTyre(const Content::Catalog& catalog, const std::string&
 }  // namespace
 
 int RunRace(const SimOptions& options, std::ostream& out, std::ostream& err) {
-    Content::CatalogRef catalog;
-    try {
-        catalog = options.contentDir.empty() ? Content::ContentLoader::Load()
-                                             : Content::ContentLoader::Load(options.contentDir);
-    } catch (const std::exception& e) {
-        err << "undercut-sim: " << e.what() << "\n";
-        return 2;
-    }
+    const Content::CatalogRef catalog = LoadContent(options, err);
+    if (!catalog) return 2;
     Properties::RaceRef race = FindRace(*catalog, options.raceName);
     if (!race) {
         err << "undercut-sim: --race: there is no race \"" << options.raceName << "\" (races: " << Names(*catalog)
