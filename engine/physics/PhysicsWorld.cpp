@@ -377,17 +377,22 @@ void PhysicsWorld::CheckTriggers() {
         Entry& o = entries_[size_t(j)];
         if (j == ti) return;
         if (o.trigger && j < ti) return;  // two triggers: looked at once, from the earlier
-        if (&o.collider->gameObject() == &t.collider->gameObject()) return;
-        if (Overlap(t.volume, o.volume)) {
-            if (overlaps_.insert(MakePair(t.id, o.id)).second) {
-                ++t.overlapping;
-                ++o.overlapping;
-                enters.push_back({Ptr<Collider>(o.collider), Ptr<Collider>(t.collider)});
-            }
-        } else if (t.overlapping > 0 && o.overlapping > 0 && overlaps_.erase(MakePair(t.id, o.id)) > 0) {
+        auto part = [&] {
             // Most pairs never met: only a pair of two overlapping entries can be in the set.
-            --t.overlapping;
-            --o.overlapping;
+            if (t.overlapping > 0 && o.overlapping > 0 && overlaps_.erase(MakePair(t.id, o.id)) > 0) {
+                --t.overlapping;
+                --o.overlapping;
+            }
+        };
+        // The bounds first: they sit in the entries, while the objects are a pointer away. (Colliders on
+        // one object never form a pair, so parting them finds nothing to drop.)
+        if (!t.volume.bounds.Overlaps(o.volume.bounds)) return part();
+        if (&o.collider->gameObject() == &t.collider->gameObject()) return;
+        if (!Overlap(t.volume, o.volume)) return part();
+        if (overlaps_.insert(MakePair(t.id, o.id)).second) {
+            ++t.overlapping;
+            ++o.overlapping;
+            enters.push_back({Ptr<Collider>(o.collider), Ptr<Collider>(t.collider)});
         }
     };
     for (int ti : triggers_) {
