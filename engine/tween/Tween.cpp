@@ -149,6 +149,9 @@ void TweenRunner::Run(FramePhase, const Clock& clock) {
 }
 
 int TweenRunner::Kill(const void* target, bool complete) {
+    // A completion called from here may add tweens or kill another target's; the walk holds off
+    // their compaction so that the indices stay put.
+    ++running_;
     int killed = 0;
     size_t n = tweens_.size();
     for (size_t i = 0; i < n; ++i) {
@@ -160,7 +163,7 @@ int TweenRunner::Kill(const void* target, bool complete) {
         else
             s->done = true;
     }
-    if (running_ == 0) std::erase_if(tweens_, [](const auto& s) { return s->done; });
+    if (--running_ == 0) std::erase_if(tweens_, [](const auto& s) { return s->done; });
     return killed;
 }
 

@@ -144,6 +144,8 @@ public:
 
 private:
     std::vector<std::shared_ptr<detail::TweenState>> tweens_;
+    // Walks of tweens_ under way (Run, Kill, and those their completions start): finished tweens
+    // are only removed when the outermost one ends.
     int running_ = 0;
 };
 

@@ -109,3 +109,26 @@ TEST(Tween, InfiniteLoopsRunUntilKilled) {
     t.Kill();
     EXPECT_FALSE(t.IsActive());
 }
+
+// A completion run by a kill may itself kill another target's tweens: the outer kill still reaches
+// every tween of its own target, and the other target's tween is stopped where it stood.
+TEST(Tween, AKillReachesAllItsTargetsTweensWhenACompletionKillsAnotherTarget) {
+    Scene scene;
+    auto& coin = scene.CreateGameObject("coin");
+    auto& gem = scene.CreateGameObject("gem");
+    int coinScaled = 0;
+    Tweens::Move(coin.transform(), {10, 0, 0}, 1.0f).OnComplete([&] { Tweens::Kill(gem.transform()); });
+    Tween gemMove = Tweens::Move(gem.transform(), {5, 0, 0}, 1.0f);
+    Tweens::Scale(coin.transform(), Vec3(2.0f), 1.0f).OnComplete([&] { ++coinScaled; });
+    scene.StepFrames(10);
+
+    EXPECT_EQ(Tweens::Kill(coin.transform(), true), 2);
+    EXPECT_FLOAT_EQ(coin.transform().Position().x, 10.0f);
+    EXPECT_FLOAT_EQ(coin.transform().LocalScale().x, 2.0f);
+    EXPECT_EQ(coinScaled, 1);
+    EXPECT_FALSE(gemMove.IsActive());
+    const float gemX = gem.transform().Position().x;
+    scene.StepFrames(60);
+    EXPECT_FLOAT_EQ(gem.transform().Position().x, gemX);
+    EXPECT_EQ(Tweens::ActiveCount(), 0u);
+}
