@@ -345,3 +345,50 @@ TEST_F(RaceViews, AStandingsRowStandsFullHeightAfterEveryFlip) {
     row.Bind(Car(1));  // twice in one frame
     settled("after two bindings in one frame");
 }
+
+// The standings as the race drives them: the cars' places published in the race's LateUpdate, a pass
+// rebinding two neighbouring rows in one frame. Both rows flip, so for a moment they stand collapsed,
+// and both stand full height once the flip is over; so do they when the pass is undone mid-flip.
+TEST_F(RaceViews, TwoRowsRebindInOneFrameWhenTheirCarsSwapAndBothFlipBackToFullHeight) {
+    Build(10);
+    auto& standings = View<Racing::Views::StandingsView>();
+    standings.Bind(*cars);
+    // The race reorders its list of cars; these stay in the order they were made.
+    std::vector<Racing::Car::CarStateManager*> made;
+    for (int i = 0; i < 10; ++i) made.push_back(&Car(i));
+    auto setAhead = [&](int car, double percent) { made[size_t(car)]->RaceInfo->LapPercent = percent; };
+    for (int i = 0; i < 10; ++i) setAhead(i, 0.9 - 0.01 * i);
+    scene.StepSeconds(0.6, 0.01f);  // the first binding's flips
+
+    const auto& rows = standings.Rows();
+    auto heights = [&] {
+        std::vector<float> out;
+        for (const auto& row : rows) out.push_back(row->transform().LocalScale().y);
+        return out;
+    };
+    const std::vector<float> full(rows.size(), 1.0f);
+    ASSERT_EQ(heights(), full);
+
+    // Car 8 passes car 7: places 8 and 9 change hands in one frame.
+    setAhead(8, 0.835);
+    scene.Step(0.01f);
+    EXPECT_EQ(rows[7]->BoundCar(), made[8]);
+    EXPECT_EQ(rows[8]->BoundCar(), made[7]);
+    scene.StepSeconds(0.29, 0.01f);
+    for (size_t k = 0; k < rows.size(); ++k) {
+        if (k == 7 || k == 8)
+            EXPECT_LT(heights()[k], 0.1f) << "row " << k + 1 << " is in its flip";
+        else
+            EXPECT_FLOAT_EQ(heights()[k], 1.0f) << "row " << k + 1;
+    }
+    scene.StepSeconds(0.3, 0.01f);
+    EXPECT_EQ(heights(), full);
+
+    // Passed and passed back before the flip is over.
+    setAhead(8, 0.80);
+    scene.StepSeconds(0.1, 0.01f);
+    setAhead(8, 0.835);
+    scene.StepSeconds(0.6, 0.01f);
+    EXPECT_EQ(rows[7]->BoundCar(), made[8]);
+    EXPECT_EQ(heights(), full);
+}
