@@ -88,6 +88,20 @@ TEST(CarTemplate, TheRaysStartOutsideTheCarAndSeeCarsAndBarriers) {
     ASSERT_TRUE(racing.RayControl(racing._frontRays, hit, 10.0f));
     EXPECT_EQ(&hit.collider->gameObject(), &other.gameObject());
     EXPECT_NEAR(hit.distance, 6.0f - 3.6f - 0.05f, 0.05f) << "the nearest ray's hit: the tail of the car ahead";
+
+    // The rays follow their holder when it is moved on the car, and the car when it turns.
+    const float before = hit.distance;
+    engine::Transform& holder = *racing._frontRays.front()->Parent();
+    holder.SetLocalPosition(holder.LocalPosition() + engine::Vec3(0.0f, 0.0f, 1.0f));
+    ASSERT_TRUE(racing.RayControl(racing._frontRays, hit, 10.0f));
+    EXPECT_NEAR(hit.distance, before - 1.0f, 1e-4f);
+    for (const auto& ray : racing._frontRays) {
+        if (!racing.RayControl({ray}, hit, 10.0f)) continue;  // the spread rays pass beside it
+        EXPECT_NEAR(glm::distance(hit.point, ray->Position() + ray->Forward() * hit.distance), 0.0f, 1e-4f)
+            << ray->gameObject().Name() << ": the cast starts where the origin is";
+    }
+    car.transform().SetRotation(engine::AngleAxis(90.0f, engine::Vec3(0.0f, 1.0f, 0.0f)));
+    EXPECT_FALSE(racing.RayControl(racing._frontRays, hit, 10.0f)) << "turned away from the car ahead";
 }
 
 TEST(CarTemplate, WheelsTrailsAndPaintAreWired) {
