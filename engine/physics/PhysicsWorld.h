@@ -233,6 +233,14 @@ private:
         void Set(size_t k, const Entry& e);
     };
     LooseColumns looseColumns_;
+    // The loose entries' bounds, rebuilt first when they changed.
+    const LooseColumns& LooseBounds() {
+        if (looseDirty_) {
+            looseColumns_.Rebuild(loose_, entries_);
+            looseDirty_ = false;
+        }
+        return looseColumns_;
+    }
     // A batch's scratch: its rays; the entries it gathered; the gathered rays' casts, by the order in
     // which they are run (`order` holds their places in `rays`).
     struct Batch {

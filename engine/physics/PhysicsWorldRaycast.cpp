@@ -192,11 +192,7 @@ void PhysicsWorld::LooseColumns::Set(size_t k, const Entry& e) {
 }
 
 void PhysicsWorld::CastLoose(Cast& r) {
-    if (looseDirty_) {
-        looseColumns_.Rebuild(loose_, entries_);
-        looseDirty_ = false;
-    }
-    const LooseColumns& c = looseColumns_;
+    const LooseColumns& c = LooseBounds();
     const size_t n = loose_.size();
     const F4 ox = Splat(r.origin.x), oy = Splat(r.origin.y), oz = Splat(r.origin.z);
     const F4 ix = Splat(r.inv.x), iy = Splat(r.inv.y), iz = Splat(r.inv.z);
@@ -402,12 +398,8 @@ void PhysicsWorld::Gather(const Aabb& box, const int from[3], const int to[3], L
                 }
             }
     }
-    if (looseDirty_) {
-        looseColumns_.Rebuild(loose_, entries_);
-        looseDirty_ = false;
-    }
     // The loose entries' bounds against the box four at a time, as Apart tests them.
-    const LooseColumns& c = looseColumns_;
+    const LooseColumns& c = LooseBounds();
     const size_t n = loose_.size();
     const F4 boxMinX = Splat(box.min.x), boxMinY = Splat(box.min.y), boxMinZ = Splat(box.min.z);
     const F4 boxMaxX = Splat(box.max.x), boxMaxY = Splat(box.max.y), boxMaxZ = Splat(box.max.z);

@@ -94,6 +94,18 @@ private:
     static float Up(double v);
     static F4 Load(const float* p);
     static F4 Sqrt(F4 v);
+    // The lane of the smallest of four distances (the first of equals), and that distance, without
+    // branches.
+    static int NearestLane(const float lane[4], float& nearestDist) {
+        int nearest = 0;
+        nearestDist = lane[0];
+        for (int i = 1; i < 4; ++i) {
+            const bool nearer = lane[i] < nearestDist;
+            nearest = nearer ? i : nearest;
+            nearestDist = nearer ? lane[i] : nearestDist;
+        }
+        return nearest;
+    }
     double CapsuleDistSq(int leaf, const DVec3& q) const;
     // Lower bounds of the squared distances from q to the four capsules of group i, given the
     // rounding slack of the query (see Search).
@@ -287,13 +299,8 @@ void SplineTree::Search(const DVec3& q, int first, int last, double& bestSq, Lea
                 // which is opened next. The lanes are read by constant index, which stays in
                 // registers.
                 const float lane[4] = {d[0], d[1], d[2], d[3]};
-                int nearest = 0;
-                float nearestDist = lane[0];
-                for (int i = 1; i < 4; ++i) {
-                    const bool nearer = lane[i] < nearestDist;
-                    nearest = nearer ? i : nearest;
-                    nearestDist = nearer ? lane[i] : nearestDist;
-                }
+                float nearestDist;
+                const int nearest = NearestLane(lane, nearestDist);
                 const int32_t below = eLevel - 1;
                 for (int i = 0; i < 4; ++i) {
                     stackDist[top] = lane[i];
@@ -319,13 +326,8 @@ void SplineTree::Search(const DVec3& q, int first, int last, double& bestSq, Lea
 inline int SplineTree::PushNear(F4 d, int32_t level, int32_t index, float best, float* dist, int32_t* levels,
                                 int32_t* indices, int top) {
     const float lane[4] = {d[0], d[1], d[2], d[3]};
-    int nearest = 0;
-    float nearestDist = lane[0];
-    for (int i = 1; i < 4; ++i) {
-        const bool nearer = lane[i] < nearestDist;
-        nearest = nearer ? i : nearest;
-        nearestDist = nearer ? lane[i] : nearestDist;
-    }
+    float nearestDist;
+    const int nearest = NearestLane(lane, nearestDist);
     // Lanes left out are +inf, which the best matches only when it is +inf too.
     constexpr float kInf = std::numeric_limits<float>::infinity();
     for (int i = 0; i < 4; ++i) {
