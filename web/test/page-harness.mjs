@@ -22,12 +22,12 @@ export function fail(message) {
 }
 
 // The browser or its driver cannot be had: a failure under CI, elsewhere a skip that says so.
-function unavailable(reason) {
+// The error met, if any, follows in full.
+function unavailable(reason, error) {
+  if (error) console.error(String(error.stack || error));
   if (underCI) fail(`${reason}; under CI the browser tests must run`);
-  const lines = [`browser test: SKIPPED, the page was NOT tested: ${reason}`,
-    'browser test: (under CI, with CI=true, this is a failure; scripts/setup installs what is missing)'];
-  console.log(lines.join('\n'));
-  console.error(lines.join('\n'));
+  console.error(`browser test: SKIPPED, the page was NOT tested: ${reason}\n` +
+    'browser test: (under CI, with CI=true, this is a failure; scripts/setup installs what is missing)');
   process.exit(SKIP);
 }
 
@@ -55,7 +55,7 @@ export let chromium;
 try {
   ({ chromium } = await import('playwright-core'));
 } catch (e) {
-  unavailable(`playwright-core does not load: ${String(e.message).split('\n')[0]}`);
+  unavailable(`playwright-core does not load: ${String(e.message).split('\n')[0]}`, e);
 }
 
 // --- A static server for the page, with the types browsers insist on.
@@ -130,6 +130,6 @@ export async function launch() {
   try {
     return await chromium.launch({ executablePath: chromiumPath, headless: true, args });
   } catch (e) {
-    unavailable(`Chromium at ${chromiumPath} does not start: ${String(e.message).split('\n')[0]}`);
+    unavailable(`Chromium at ${chromiumPath} does not start: ${String(e.message).split('\n')[0]}`, e);
   }
 }
