@@ -1,8 +1,9 @@
 // What the browser tests of the web pages share: a static server for a page's folder, Debian's
 // headless Chromium (never a downloaded one) as a phone held in landscape, and a PNG reader to judge
 // screenshots. When Chromium or playwright-core is missing, does not suit this Node.js or does not
-// start, the test is skipped (exit code 77, a skip for CTest) with the reason in capitals; under CI
-// (CI set, as CI runs) it fails instead, so a CI machine that lost its browser cannot pass unseen.
+// start, the test is skipped (exit code 77, a skip for CTest) with a SKIPPED line giving the reason;
+// under CI (CI set, as CI runs) it fails instead, so a CI machine that lost its browser cannot pass
+// unseen. Tests start Chromium through launch(), which does this for a browser that does not start.
 
 import { createServer } from 'node:http';
 import { existsSync, readFileSync, writeFileSync } from 'node:fs';
