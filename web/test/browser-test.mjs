@@ -10,7 +10,8 @@
 //
 //   node web/test/browser-test.mjs [PAGE_DIR]      (default build/web/app/native-demo)
 //
-// Exit code 0 on success; 77 when Chromium or playwright-core is missing (CTest reports a skip).
+// Exit code 0 on success; 77 when Chromium or playwright-core cannot be had (CTest reports a skip;
+// under CI, with CI=true, it fails instead).
 
 import { writeFileSync } from 'node:fs';
 import { join } from 'node:path';

@@ -1,9 +1,13 @@
 // What the browser tests of the web pages share: a static server for a page's folder, Debian's
 // headless Chromium (never a downloaded one) as a phone held in landscape, and a PNG reader to judge
-// screenshots. Exits with 77 (a skip for CTest) when Chromium or playwright-core is missing.
+// screenshots. When Chromium or playwright-core is missing, does not suit this Node.js or does not
+// start, the test is skipped (exit code 77, a skip for CTest) with a SKIPPED line giving the reason;
+// under CI (CI set, as CI runs) it fails instead, so a CI machine that lost its browser cannot pass
+// unseen. Tests start Chromium through launch(), which does this for a browser that does not start.
 
 import { createServer } from 'node:http';
 import { existsSync, readFileSync, writeFileSync } from 'node:fs';
+import { createRequire } from 'node:module';
 import { extname, join, resolve } from 'node:path';
 import { inflateSync } from 'node:zlib';
 
@@ -11,23 +15,48 @@ export const SKIP = 77;
 const DEFAULT_PAGE = process.env.UNDERCUT_PAGE_DIR || 'build/web/app/native-demo';
 export const root = resolve(process.argv[2] || DEFAULT_PAGE);
 const chromiumPath = process.env.UNDERCUT_CHROMIUM || '/usr/bin/chromium';
+const underCI = !['', '0', 'false', 'no'].includes((process.env.CI || '').trim().toLowerCase());
 
 export function fail(message) {
   console.error('browser test: ' + message);
   process.exit(1);
 }
 
-if (!existsSync(join(root, 'index.html'))) fail(`no page at ${root} (build the web preset first)`);
-if (!existsSync(chromiumPath)) {
-  console.log(`browser test: skipped, no Chromium at ${chromiumPath}`);
+// The browser or its driver cannot be had: a failure under CI, elsewhere a skip that says so.
+// The error met, if any, follows in full.
+function unavailable(reason, error) {
+  if (error) console.error(String(error.stack || error));
+  if (underCI) fail(`${reason}; under CI the browser tests must run`);
+  console.error(`browser test: SKIPPED, the page was NOT tested: ${reason}\n` +
+    'browser test: (under CI, with CI=true, this is a failure; scripts/setup installs what is missing)');
   process.exit(SKIP);
+}
+
+// The oldest Node.js a package's "engines" field admits (">=N" only; anything else is not judged).
+function oldestNode(engines) {
+  const m = /^\s*>=\s*(\d+)/.exec((engines && engines.node) || '');
+  return m ? Number(m[1]) : 0;
+}
+
+if (!existsSync(join(root, 'index.html'))) fail(`no page at ${root} (build the web preset first)`);
+if (!existsSync(chromiumPath)) unavailable(`no Chromium at ${chromiumPath} (Debian package chromium)`);
+let driverPackage;
+try {
+  driverPackage = createRequire(import.meta.url)('playwright-core/package.json');
+} catch {
+  unavailable('playwright-core is not installed (npm ci)');
+}
+// The driver ends the process, rather than throwing, on a Node.js older than it wants.
+const nodeMajor = Number(process.versions.node.split('.')[0]);
+if (nodeMajor < oldestNode(driverPackage.engines)) {
+  unavailable(`playwright-core ${driverPackage.version} needs Node.js ${driverPackage.engines.node}, ` +
+    `and this is ${process.version} (${process.execPath})`);
 }
 export let chromium;
 try {
   ({ chromium } = await import('playwright-core'));
-} catch {
-  console.log('browser test: skipped, playwright-core is not installed (npm ci)');
-  process.exit(SKIP);
+} catch (e) {
+  unavailable(`playwright-core does not load: ${String(e.message).split('\n')[0]}`, e);
 }
 
 // --- A static server for the page, with the types browsers insist on.
@@ -99,5 +128,9 @@ export const chromiumExecutable = chromiumPath;
 export const phone = { viewport: { width: 844, height: 390 }, deviceScaleFactor: 3, isMobile: true, hasTouch: true,
   userAgent: 'Mozilla/5.0 (Linux; Android 14; Pixel 8) AppleWebKit/537.36 (KHTML, like Gecko) Chrome/126.0 Mobile Safari/537.36' };
 export async function launch() {
-  return chromium.launch({ executablePath: chromiumPath, headless: true, args });
+  try {
+    return await chromium.launch({ executablePath: chromiumPath, headless: true, args });
+  } catch (e) {
+    unavailable(`Chromium at ${chromiumPath} does not start: ${String(e.message).split('\n')[0]}`, e);
+  }
 }
