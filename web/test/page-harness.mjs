@@ -2,10 +2,11 @@
 // headless Chromium (never a downloaded one) as a phone held in landscape, and a PNG reader to judge
 // screenshots. Exits with 77 (a skip for CTest) when Chromium or playwright-core is missing.
 
-import { createServer } from 'node:http';
-import { existsSync, readFileSync, writeFileSync } from 'node:fs';
-import { extname, join, resolve } from 'node:path';
+import { existsSync } from 'node:fs';
+import { join, resolve } from 'node:path';
 import { inflateSync } from 'node:zlib';
+
+import { startPageServer } from './static-server.mjs';
 
 export const SKIP = 77;
 const DEFAULT_PAGE = process.env.UNDERCUT_PAGE_DIR || 'build/web/app/native-demo';
@@ -30,21 +31,9 @@ try {
   process.exit(SKIP);
 }
 
-// --- A static server for the page, with the types browsers insist on.
-const types = { '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm', '.data': 'application/octet-stream', '.png': 'image/png' };
-export const server = createServer((req, res) => {
-  const path = decodeURIComponent(new URL(req.url, 'http://x').pathname);
-  const file = join(root, path === '/' ? 'index.html' : path);
-  if (!file.startsWith(root) || !existsSync(file)) {
-    res.writeHead(404);
-    res.end();
-    return;
-  }
-  res.writeHead(200, { 'Content-Type': types[extname(file)] || 'application/octet-stream', 'Cache-Control': 'no-store' });
-  res.end(readFileSync(file));
-});
-await new Promise((ok) => server.listen(0, '127.0.0.1', ok));
-export const url = `http://127.0.0.1:${server.address().port}/`;
+// --- A static server for the page (127.0.0.1 only; the page's own files only).
+export const server = await startPageServer(root);
+export const url = server.url;
 
 // --- A PNG reader for the screenshot (8-bit RGB or RGBA, as Chromium writes them).
 export function readPng(buf) {

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/camera/VirtualCamera.h"
+#include "engine/core/Random.h"
 #include "engine/ui/Text.h"
 #include "game/Game/MonetizationService.h"
 #include "game/Racing/RaceWorld.h"
@@ -43,16 +44,22 @@ TEST(RaceInstaller, PutsTheShuffledCarsOnTheGridAndHidesThemUntilTheStart) {
 }
 
 TEST(RaceInstaller, TheGridIsAUniformShuffle) {
-    // The player's slot over several races: every slot comes up.
+    // The player's slot over races with seeds of their own (so that nothing drawn before matters):
+    // each of the four slots comes up about a quarter of the time.
     std::vector<int> seen(4, 0);
-    for (int run = 0; run < 16; ++run) {
+    const int runs = 32;
+    for (int run = 0; run < runs; ++run) {
+        engine::Random::InitState(uint64_t(1000 + run));
         RaceWorld w(RaceCopy(kRace, 1, 4), {.WithHud = false});
         w.Step();
         const auto& cars = *w.installer->Cars();
         for (size_t i = 0; i < cars.size(); ++i)
             if (cars[i] == w.installer->PlayerCar()) ++seen[i];
     }
-    for (int slot = 0; slot < 4; ++slot) EXPECT_GT(seen[size_t(slot)], 0) << "slot " << slot;
+    for (int slot = 0; slot < 4; ++slot) {
+        EXPECT_GE(seen[size_t(slot)], 3) << "slot " << slot;
+        EXPECT_LE(seen[size_t(slot)], 14) << "slot " << slot;
+    }
 }
 
 TEST(RaceInstaller, TheGridScreenComesAtTheQualifyingCarsSecondCrossing) {
