@@ -142,7 +142,7 @@ Json Harness::DumpUi(engine::Scene& scene) {
     return out;
 }
 
-bool Harness::CheckCondition(const std::string& condition, std::string& why) const {
+bool Harness::CheckCondition(const std::string& condition, std::string& why) {
     std::string c = condition;
     if (c.rfind("not ", 0) == 0) c = c.substr(4);
     for (const char* prefix : {"text:", "widget:", "log:"}) {
@@ -184,7 +184,7 @@ bool Harness::ConditionHolds(const std::string& condition, size_t logFrom) const
     return holds != negate;
 }
 
-bool Harness::CheckStep(const Json& step, std::string& why) const {
+bool Harness::CheckStep(const Json& step, std::string& why) {
     if (!step.is_object()) {
         why = "a step must be a JSON object";
         return false;
@@ -289,7 +289,7 @@ bool Harness::RunStep(const Json& step, std::string& why) {
     return true;
 }
 
-bool Harness::RunScript(const Json& script, std::string& error) {
+bool Harness::CheckScript(const Json& script, std::string& error) {
     if (!script.is_array()) {
         error = "a script must be a JSON array of steps";
         return false;
@@ -300,6 +300,12 @@ bool Harness::RunScript(const Json& script, std::string& error) {
             error = "step " + std::to_string(i + 1) + " " + StepText(script[i]) + ": " + why;
             return false;
         }
+    return true;
+}
+
+bool Harness::RunScript(const Json& script, std::string& error) {
+    if (!CheckScript(script, error)) return false;
+    std::string why;
     for (size_t i = 0; i < script.size(); ++i)
         if (!RunStep(script[i], why)) {
             error = "step " + std::to_string(i + 1) + " " + StepText(script[i]) + ": " + why;

@@ -51,6 +51,8 @@ public:
     bool RunScriptFile(const std::string& path, std::string& error);
     // Parses a script's text: JSON nested at most 16 deep. False with `why` ("is not JSON: ...").
     static bool ReadScript(const std::string& text, Json& script, std::string& why);
+    // Checks every step of a script without running any. False with `error` naming the first bad step.
+    static bool CheckScript(const Json& script, std::string& error);
 
     void RunFrames(int frames);
     void RunSeconds(double seconds);
@@ -63,9 +65,9 @@ public:
     static void SetScreenshotter(Screenshotter shot);
 
 private:
-    bool CheckStep(const Json& step, std::string& why) const;
+    static bool CheckStep(const Json& step, std::string& why);
     bool RunStep(const Json& step, std::string& why);
-    bool CheckCondition(const std::string& condition, std::string& why) const;
+    static bool CheckCondition(const std::string& condition, std::string& why);
     bool ConditionHolds(const std::string& condition, size_t logFrom) const;
     void Frame();
 
