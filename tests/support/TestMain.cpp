@@ -11,6 +11,12 @@
 namespace {
 
 class FreshRandom : public testing::EmptyTestEventListener {
+    void OnTestIterationStart(const testing::UnitTest& unit, int) override {
+        if (GTEST_FLAG_GET(shuffle))
+            std::printf(
+                "tests shuffled: run again in this order with --gtest_shuffle --gtest_random_seed=%d\n",
+                unit.random_seed());
+    }
     void OnTestStart(const testing::TestInfo&) override { engine::Random::InitState(12345); }
 };
 
@@ -21,8 +27,5 @@ int main(int argc, char** argv) {
     engine::Log::SetConsoleEnabled(false);
     engine::Random::InitState(12345);
     testing::UnitTest::GetInstance()->listeners().Append(new FreshRandom);
-    if (GTEST_FLAG_GET(shuffle))
-        std::printf("tests shuffled: run again in this order with --gtest_shuffle --gtest_random_seed=%d\n",
-                    testing::UnitTest::GetInstance()->random_seed());
     return RUN_ALL_TESTS();
 }

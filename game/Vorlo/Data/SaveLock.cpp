@@ -30,12 +30,14 @@ std::map<std::string, SaveLock::State>& Known() {
 #ifdef __EMSCRIPTEN__
 // What the page's Web Lock request found: 1 held, 0 taken by another tab, -1 not known (no Web Locks).
 int PageLockState() {
+    // clang-format off
     return EM_ASM_INT({
         var s = Module['undercutSaveLock'];
-        var state = s == = 'held' ? 1 : s == = 'taken' ? 0 : -1;
-        if (Module['undercutState']) Module['undercutState']['saveReadOnly'] = state == = 0 ? 1 : 0;
+        var state = s == 'held' ? 1 : s == 'taken' ? 0 : -1;
+        if (Module['undercutState']) Module['undercutState']['saveReadOnly'] = state == 0 ? 1 : 0;
         return state;
     });
+    // clang-format on
 }
 #endif
 

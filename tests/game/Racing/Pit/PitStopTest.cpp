@@ -205,9 +205,10 @@ TEST(PitStop, TheBoxServiceKeepsItsTimes) {
         return -1.0;
     }();
     ASSERT_GT(lowering, 0.0);
-    if (lowering > 1.25 + frame)
+    if (lowering > 1.25 + frame) {
         EXPECT_NEAR(firstTime([](const Sample& x) { return x.y >= 0.1f - 1e-5f; }), 1.25, frame)
             << "up in 1 s";
+    }
 
     // The refuel: a full tank 2 s after the car stands, not before.
     EXPECT_NEAR(firstTime([](const Sample& x) { return x.fuel >= 100.0f - 1e-3f; }), 2.0, frame);
