@@ -215,6 +215,11 @@ try {
   await judgeShot(page, 'game-test.png');
   await page.waitForFunction(() => window.undercutSound.contexts.some((c) => c.state === 'running'), null, { timeout: 5000 })
     .catch(async () => { throw new Error(`after the player's tap the sound is still not playing: ${JSON.stringify(await soundState(page))}`); });
+  // The tutorial race is under way: its cars' engines are something to hear, started on a running context.
+  await page.waitForFunction(() => window.undercutSound.startedRunning > 0, null, { timeout: 10000 })
+    .catch(async () => { throw new Error(`the tutorial race plays no sound a player would hear: ${JSON.stringify(await soundState(page))}`); });
+  const heard = await soundState(page);
+  console.log(`game test: sound playing (${heard.contexts.join(', ')}), ${heard.startedRunning} sounds started in the tutorial race`);
 
   // A save changed in the storage is what the game reads after a reload.
   const money = Number(save.money) + 4321;
@@ -233,11 +238,10 @@ try {
   const after = await page.evaluate(() => [window.Module.undercutState.frames, performance.now()]);
   console.log(`game test: ${((after[0] - before[0]) * 1000 / (after[1] - before[1])).toFixed(1)} frames a second in a race`);
   await judgeShot(page, 'game-test-reload.png');
-  // In a race there is something to hear: the cars' engines, started on a running context.
-  await page.waitForFunction(() => window.undercutSound.startedRunning > 0, null, { timeout: 10000 })
-    .catch(async () => { throw new Error(`a race plays no sound a player would hear: ${JSON.stringify(await soundState(page))}`); });
-  const heard = await soundState(page);
-  console.log(`game test: sound playing (${heard.contexts.join(', ')}), ${heard.startedRunning} sounds started`);
+  // After the reload the player's tap wakes the sound again (the cars of this race stay hidden, and
+  // silent, until its start).
+  await page.waitForFunction(() => window.undercutSound.contexts.some((c) => c.state === 'running'), null, { timeout: 5000 })
+    .catch(async () => { throw new Error(`after a reload and a tap the sound is not playing: ${JSON.stringify(await soundState(page))}`); });
 
   // A second tab of the game: it finds the save held by the first, tells its player that the game is
   // already open (the game's own notice), and leaves the save alone.
