@@ -1,5 +1,6 @@
 // undercut-sim: the game's simulations without a window, faster than real time and repeatable from a
 // seed. --drive runs the drive testbed, --race whole races.
+#include <exception>
 #include <iostream>
 #include <string>
 #include <vector>
@@ -22,6 +23,11 @@ int main(int argc, char** argv) {
         return 0;
     }
     engine::Log::SetConsoleEnabled(false);
-    if (options.race) return sim::RunRace(options, std::cout, std::cerr);
-    return sim::RunDrive(options, std::cout, std::cerr);
+    try {
+        if (options.race) return sim::RunRace(options, std::cout, std::cerr);
+        return sim::RunDrive(options, std::cout, std::cerr);
+    } catch (const std::exception& e) {
+        std::cerr << "undercut-sim: " << e.what() << "\n";
+        return 1;
+    }
 }

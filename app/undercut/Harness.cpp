@@ -1,12 +1,14 @@
 #include "app/undercut/Harness.h"
 
 #include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <memory>
 #include <sstream>
 
 #include "engine/core/Log.h"
+#include "engine/input/Input.h"
 #include "engine/ui/UiAutomation.h"
 #include "game/Scenes/GameSession.h"
 #include "game/Vorlo/Data/JsonValue.h"
@@ -17,6 +19,11 @@ namespace undercut {
 namespace {
 
 constexpr double kDefaultTimeout = 10.0;
+// The longest a wait or an until may run: a day of game time.
+constexpr double kLongestWait = 86400.0;
+// A script is a list of small objects: three levels; anything much deeper is not a script.
+constexpr int kMaxScriptDepth = 16;
+constexpr std::size_t kMaxScriptBytes = 16u << 20;
 
 Harness::Screenshotter& ScreenshotHook() {
     static Harness::Screenshotter hook;
@@ -43,6 +50,16 @@ std::string ActionOf(const Json& step) {
 
 bool IsNonNegativeNumber(const Json& j) {
     return j.is_number() && std::isfinite(j.get<double>()) && j.get<double>() >= 0;
+}
+
+// A number of seconds a step may run: 0 .. a day.
+bool IsWait(const Json& j) {
+    return IsNonNegativeNumber(j) && j.get<double>() <= kLongestWait;
+}
+
+// A coordinate in reference pixels that a float holds.
+bool IsCoordinate(const Json& j) {
+    return j.is_number() && std::isfinite(j.get<double>()) && std::fabs(j.get<double>()) <= 1e7;
 }
 
 bool NonEmptyString(const Json& j) {
@@ -125,7 +142,7 @@ Json Harness::DumpUi(engine::Scene& scene) {
     return out;
 }
 
-bool Harness::CheckCondition(const std::string& condition, std::string& why) const {
+bool Harness::CheckCondition(const std::string& condition, std::string& why) {
     std::string c = condition;
     if (c.rfind("not ", 0) == 0) c = c.substr(4);
     for (const char* prefix : {"text:", "widget:", "log:"}) {
@@ -167,7 +184,7 @@ bool Harness::ConditionHolds(const std::string& condition, size_t logFrom) const
     return holds != negate;
 }
 
-bool Harness::CheckStep(const Json& step, std::string& why) const {
+bool Harness::CheckStep(const Json& step, std::string& why) {
     if (!step.is_object()) {
         why = "a step must be a JSON object";
         return false;
@@ -184,8 +201,8 @@ bool Harness::CheckStep(const Json& step, std::string& why) const {
     }
     const Json& arg = step[action];
     if (action == "wait") {
-        if (!IsNonNegativeNumber(arg)) {
-            why = "wait needs a number of seconds, 0 or more";
+        if (!IsWait(arg)) {
+            why = "wait needs a number of seconds from 0 to 86400 (a day)";
             return false;
         }
     } else if (action == "key" || action == "tap" || action == "dump_ui" || action == "screenshot") {
@@ -193,8 +210,13 @@ bool Harness::CheckStep(const Json& step, std::string& why) const {
             why = action + " needs a text";
             return false;
         }
+        if (action == "key" && !engine::Input::IsKeyName(arg.get<std::string>())) {
+            why = "\"" + arg.get<std::string>() +
+                  "\" is not a key name (lower case: \"m\", \"c\", \"space\", \"escape\", \"f1\", ...)";
+            return false;
+        }
     } else if (action == "tap_at") {
-        if (!arg.is_array() || arg.size() != 2 || !arg[0].is_number() || !arg[1].is_number()) {
+        if (!arg.is_array() || arg.size() != 2 || !IsCoordinate(arg[0]) || !IsCoordinate(arg[1])) {
             why = "tap_at needs [X, Y]";
             return false;
         }
@@ -203,9 +225,8 @@ bool Harness::CheckStep(const Json& step, std::string& why) const {
             why = "until needs a condition";
             return false;
         }
-        if (step.contains("timeout") &&
-            (!IsNonNegativeNumber(step["timeout"]) || step["timeout"].get<double>() <= 0)) {
-            why = "timeout needs a number of seconds above 0";
+        if (step.contains("timeout") && (!IsWait(step["timeout"]) || step["timeout"].get<double>() <= 0)) {
+            why = "timeout needs a number of seconds above 0 and at most 86400 (a day)";
             return false;
         }
         return CheckCondition(arg.get<std::string>(), why);
@@ -268,7 +289,7 @@ bool Harness::RunStep(const Json& step, std::string& why) {
     return true;
 }
 
-bool Harness::RunScript(const Json& script, std::string& error) {
+bool Harness::CheckScript(const Json& script, std::string& error) {
     if (!script.is_array()) {
         error = "a script must be a JSON array of steps";
         return false;
@@ -279,6 +300,12 @@ bool Harness::RunScript(const Json& script, std::string& error) {
             error = "step " + std::to_string(i + 1) + " " + StepText(script[i]) + ": " + why;
             return false;
         }
+    return true;
+}
+
+bool Harness::RunScript(const Json& script, std::string& error) {
+    if (!CheckScript(script, error)) return false;
+    std::string why;
     for (size_t i = 0; i < script.size(); ++i)
         if (!RunStep(script[i], why)) {
             error = "step " + std::to_string(i + 1) + " " + StepText(script[i]) + ": " + why;
@@ -287,7 +314,31 @@ bool Harness::RunScript(const Json& script, std::string& error) {
     return true;
 }
 
+bool Harness::ReadScript(const std::string& text, Json& script, std::string& why) {
+    if (text.size() > kMaxScriptBytes) {
+        why = "is larger than " + std::to_string(kMaxScriptBytes >> 20) + " MB";
+        return false;
+    }
+    if (Vorlo::Data::NestingDepth(text, kMaxScriptDepth + 1) > kMaxScriptDepth) {
+        why = "is nested deeper than " + std::to_string(kMaxScriptDepth) + " levels";
+        return false;
+    }
+    try {
+        script = Json::parse(text);
+    } catch (const Json::exception& e) {
+        why = std::string("is not JSON: ") + e.what();
+        return false;
+    }
+    return true;
+}
+
 bool Harness::RunScriptFile(const std::string& path, std::string& error) {
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(path, ec)) {
+        error = "script \"" + path + "\" " +
+                (std::filesystem::exists(path, ec) ? "is not a regular file" : "cannot be read");
+        return false;
+    }
     std::ifstream in(path, std::ios::binary);
     if (!in) {
         error = "script \"" + path + "\" cannot be read";
@@ -296,10 +347,9 @@ bool Harness::RunScriptFile(const std::string& path, std::string& error) {
     std::ostringstream text;
     text << in.rdbuf();
     Json script;
-    try {
-        script = Json::parse(text.str());
-    } catch (const Json::parse_error& e) {
-        error = "script \"" + path + "\" is not JSON: " + e.what();
+    std::string why;
+    if (!ReadScript(text.str(), script, why)) {
+        error = "script \"" + path + "\" " + why;
         return false;
     }
     if (!RunScript(script, error)) {

@@ -3,16 +3,18 @@
 // what a tester needs (the log, the save file, dumps of the visible widgets).
 //
 // A script is a JSON array of steps, each an object with one action:
-//   {"wait": S}                           run S game seconds (unscaled)
-//   {"key": "m"}                          press and release a key (one frame)
+//   {"wait": S}                           run S game seconds (unscaled), at most a day
+//   {"key": "m"}                          press and release a key (one frame); a name a keyboard
+//                                         reports (engine::Input::IsKeyName)
 //   {"tap": "TEXT OR OBJECT PATH"}        tap the centre of the visible, input-taking widget whose
 //                                         object path is that, or else whose text contains it
 //   {"tap_at": [X, Y]}                    tap a point in reference coordinates
-//   {"until": "CONDITION", "timeout": S}  run frames until the condition holds (timeout default 10 s)
+//   {"until": "CONDITION", "timeout": S}  run frames until the condition holds (timeout default 10 s,
+//                                         at most a day)
 //   {"dump_ui": "FILE"}                   write every visible widget as JSON
 //   {"screenshot": "FILE"}                write the frame as a picture (needs a renderer)
-// Conditions: "text:T", "widget:PATH", "log:T" (a line containing T written since the step began),
-// each with an optional "not " in front.
+// Conditions: "text:T", "widget:PATH" (a visible widget: on screen, not hidden by a canvas group),
+// "log:T" (a line containing T written since the step began), each with an optional "not " in front.
 //
 // The whole script is checked before its first step runs. A step that is unknown, malformed, finds
 // nothing or times out stops the run with a message naming the step. File names in steps are plain
@@ -45,8 +47,12 @@ public:
 
     // Checks, then runs every step. False with `error` set ("step 3 {"tap":"RACE"}: nothing ...").
     bool RunScript(const Json& script, std::string& error);
-    // Reads the file, then as RunScript.
+    // Reads the file (a regular file of at most 16 MB), then as RunScript.
     bool RunScriptFile(const std::string& path, std::string& error);
+    // Parses a script's text: JSON nested at most 16 deep. False with `why` ("is not JSON: ...").
+    static bool ReadScript(const std::string& text, Json& script, std::string& why);
+    // Checks every step of a script without running any. False with `error` naming the first bad step.
+    static bool CheckScript(const Json& script, std::string& error);
 
     void RunFrames(int frames);
     void RunSeconds(double seconds);
@@ -59,9 +65,9 @@ public:
     static void SetScreenshotter(Screenshotter shot);
 
 private:
-    bool CheckStep(const Json& step, std::string& why) const;
+    static bool CheckStep(const Json& step, std::string& why);
     bool RunStep(const Json& step, std::string& why);
-    bool CheckCondition(const std::string& condition, std::string& why) const;
+    static bool CheckCondition(const std::string& condition, std::string& why);
     bool ConditionHolds(const std::string& condition, size_t logFrom) const;
     void Frame();
 

@@ -43,9 +43,11 @@ std::string Usage() {
            "Without --headless the game opens its window; the mouse stands in for touch.\n"
            "Script steps: {\"wait\": S}, {\"key\": \"m\"}, {\"tap\": \"TEXT OR OBJECT PATH\"},\n"
            "  {\"tap_at\": [X, Y]}, {\"until\": \"CONDITION\", \"timeout\": S}, {\"dump_ui\": \"FILE\"},\n"
-           "  {\"screenshot\": \"FILE\"}. Conditions: \"text:T\" (a visible widget's text contains T),\n"
-           "  \"widget:PATH\" (a widget at that path is visible), \"log:T\" (a log line containing T was\n"
-           "  written since the step began); \"not \" in front negates.\n"
+           "  {\"screenshot\": \"FILE\"}; waits and timeouts at most 86400 s, keys named as a keyboard\n"
+           "  reports them (\"m\", \"space\", \"f1\"). Conditions: \"text:T\" (a visible widget's text\n"
+           "  contains T; visible: on screen and not hidden by a canvas group), \"widget:PATH\" (a widget\n"
+           "  at that path is visible), \"log:T\" (a log line containing T was written since the step\n"
+           "  began); \"not \" in front negates.\n"
            "Exit status: 0 when the script ran to its end, 1 when a step failed, 2 for bad options.\n";
 }
 

@@ -1,5 +1,6 @@
 // undercut: the game. In its window by default (the mouse stands in for touch); with --headless as
 // the automation harness; with --demo as a windowless demonstration that prints what happens.
+#include <exception>
 #include <iostream>
 #include <string>
 #include <vector>
@@ -16,9 +17,16 @@ int main(int argc, char** argv) {
         std::cerr << "undercut: " << error << "\n" << undercut::Usage();
         return 2;
     }
-    if (options.help || options.headless || options.demo) {
-        undercut::InstallHeadlessScreenshots();
-        return undercut::Run(options, std::cout, std::cerr);
+    // A fault in the content (or anything else thrown on the way) ends the game with one line that
+    // says what is wrong, never with an abort.
+    try {
+        if (options.help || options.headless || options.demo) {
+            undercut::InstallHeadlessScreenshots();
+            return undercut::Run(options, std::cout, std::cerr);
+        }
+        return undercut::RunWindowed(options);
+    } catch (const std::exception& e) {
+        std::cerr << "undercut: " << e.what() << "\n";
+        return 1;
     }
-    return undercut::RunWindowed(options);
 }

@@ -13,6 +13,27 @@ const Input* Current() {
 }
 }  // namespace
 
+bool Input::IsKeyName(std::string_view key) {
+    static const char* const kNamed[] = {
+        "space",     "escape", "return", "enter",      "tab",         "backspace", "delete",     "left",
+        "right",     "up",     "down",   "left shift", "right shift", "left ctrl", "right ctrl", "left alt",
+        "right alt", "-",      "=",      ",",          ".",           "/"};
+    if (key.size() == 1 && ((key[0] >= 'a' && key[0] <= 'z') || (key[0] >= '0' && key[0] <= '9')))
+        return true;
+    if (key.size() == 3 && key[0] == '[' && key[2] == ']' && key[1] >= '0' && key[1] <= '9') return true;
+    if ((key.size() == 2 || key.size() == 3) && key[0] == 'f') {
+        int n = 0;
+        for (char c : key.substr(1)) {
+            if (c < '0' || c > '9') return false;
+            n = n * 10 + (c - '0');
+        }
+        return key[1] != '0' && n >= 1 && n <= 12;
+    }
+    for (const char* name : kNamed)
+        if (key == name) return true;
+    return false;
+}
+
 bool Input::GetKeyDown(std::string_view key) { return Current() && Current()->KeyWentDown(key); }
 bool Input::GetKeyUp(std::string_view key) { return Current() && Current()->KeyWentUp(key); }
 bool Input::GetKey(std::string_view key) { return Current() && Current()->KeyHeld(key); }

@@ -37,6 +37,12 @@ public:
     static int TouchCount();
     static Touch GetTouch(int i);
 
+    // Is `key` a name a keyboard reports: "a" .. "z", "0" .. "9", "f1" .. "f12", "[0]" .. "[9]" (the
+    // number pad), "space", "escape", "return", "enter", "tab", "backspace", "delete", "left", "right",
+    // "up", "down", "left shift", "right shift", "left ctrl", "right ctrl", "left alt", "right alt",
+    // "-", "=", ",", ".", "/".
+    static bool IsKeyName(std::string_view key);
+
     // --- Feeding (a backend or a test). Key names are lower case: "m", "c", "escape", "f1", "space".
     void KeyDown(std::string key);
     void KeyUp(std::string key);

@@ -5,6 +5,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/DrawList.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
@@ -23,6 +24,8 @@ struct Found {
 // The plain texts of the enabled labels on `g` and under it that are shown, joined by a space.
 void CollectLabels(const GameObject& g, std::string& out) {
     if (!g.ActiveInHierarchy() || g.IsDestroying()) return;
+    for (auto* group : g.GetComponents<CanvasGroup>())
+        if (group->Enabled() && group->Alpha() <= 0.0f) return;
     for (auto* t : g.GetComponents<Text>()) {
         if (!t->Enabled() || t->Alpha() <= 0.0f) continue;
         std::string s = t->PlainText();
@@ -45,6 +48,8 @@ bool TakesInputBelow(const GameObject& g) {
 std::vector<Found> Collect(Scene& scene) {
     std::vector<Found> out;
     const float referenceScale = ReferenceScaling(scene).ScaleFactor(ScreenSize());
+    const Vec2 screenLo = ScreenToReference(scene, Vec2(0.0f)),
+               screenHi = ScreenToReference(scene, ScreenSize());
     VisitElements(scene, [&](const ElementVisit& v) {
         if (v.group.alpha <= 0.0f) return false;
         if (!v.rect) return true;
@@ -84,6 +89,9 @@ std::vector<Found> Collect(Scene& scene) {
         // Into reference coordinates (the same unless this canvas scales differently).
         float k = v.canvas->ScaleFactor() / referenceScale;
         w.rect = Rect::FromMinMax(lo * k, hi * k);
+        // Parked off screen (a panel waiting to slide in) is not visible.
+        const Vec2 onLo = glm::max(w.rect.Min(), screenLo), onHi = glm::min(w.rect.Max(), screenHi);
+        if (!(onLo.x < onHi.x && onLo.y < onHi.y)) return true;
         w.interactable = button ? button->IsInteractable() : v.group.interactable;
         w.takesInput = v.group.blocksRaycasts && (button ? TakesInputBelow(*v.object)
                                                          : (graphic && graphic->RaycastTarget()));

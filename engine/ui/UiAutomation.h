@@ -7,8 +7,9 @@
 // scaling for all canvases (the usual case) it is every canvas's space.
 //
 // A widget is an object that carries an enabled Graphic or Button and is visible: active in the
-// hierarchy, inside a root canvas, its effective alpha above 0 and its drawn area not empty. Its
-// effective alpha is the product of its canvas groups' alphas and its own graphic's colour alpha.
+// hierarchy, inside a root canvas, its effective alpha above 0, its drawn area not empty and at least
+// part of it on the screen. Its effective alpha is the product of its canvas groups' alphas and its own
+// graphic's colour alpha; a button's text leaves out labels hidden by a canvas group of their own.
 
 #include <optional>
 #include <string>

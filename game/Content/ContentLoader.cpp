@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <fstream>
 #include <set>
@@ -24,6 +25,17 @@ constexpr const char* kMarker = "tyres.json";
 constexpr float kSeamMargin = 0.02f;
 // Two control points nearer than this are one point authored twice.
 constexpr float kMinPointSpacing = 0.01f;
+// Every authored position lies within this many units of the origin on each axis. The circuits span a
+// few hundred units; a point far beyond is a typo that would make the race's meshes and tables huge.
+constexpr float kMaxExtent = 5000.0f;
+// The widest road a centre-line point may ask for.
+constexpr float kMaxRoadWidth = 100.0f;
+// A centre line that turns by more than this at one point doubles back on itself.
+constexpr float kMaxTurnDegrees = 150.0f;
+// Content files are small; anything larger is not one.
+constexpr std::uintmax_t kMaxFileBytes = 16u << 20;
+// Arrays and objects inside one another; the deepest file needs five.
+constexpr int kMaxDepth = 64;
 
 bool HoldsContent(const fs::path& dir) {
     std::error_code ec;
@@ -31,6 +43,12 @@ bool HoldsContent(const fs::path& dir) {
 }
 
 std::string ReadText(const fs::path& path, const std::string& file) {
+    std::error_code ec;
+    if (!fs::is_regular_file(path, ec)) throw ContentError(file, "", "is not a regular file");
+    const std::uintmax_t size = fs::file_size(path, ec);
+    if (ec) throw ContentError(file, "", "cannot be read: " + ec.message());
+    if (size > kMaxFileBytes)
+        throw ContentError(file, "", "is larger than " + std::to_string(kMaxFileBytes >> 20) + " MB");
     std::ifstream in(path, std::ios::binary);
     if (!in) throw ContentError(file, "", "cannot be read");
     std::ostringstream s;
@@ -59,13 +77,86 @@ CarPropertyModifier ReadModifier(const JsonReader& r) {
     return m;
 }
 
+// A position on the track: within kMaxExtent of the origin on every axis.
+engine::Vec3 ReadPlace(const JsonReader& r) {
+    const engine::Vec3 v = r.AsVec3();
+    for (int i = 0; i < 3; ++i)
+        if (!(std::fabs(v[i]) <= kMaxExtent))
+            r.Item(std::size_t(i))
+                .Fail("lies beyond the track's extent: keep every position within " +
+                      std::to_string(int(kMaxExtent)) + " units of the origin");
+    return v;
+}
+
 engine::SplinePoint ReadPoint(const JsonReader& r) {
     r.AllowOnly({"position", "size"});
     engine::SplinePoint p;
-    p.position = r.Field("position").AsVec3();
+    p.position = ReadPlace(r.Field("position"));
     const JsonReader size = r.Field("size");
     p.size = size.Above(size.AsFloat(), 0.0f);
+    size.Within(p.size, 0.0f, kMaxRoadWidth);
     return p;
+}
+
+// Do the segments ab and cd cross or touch (seen from above)?
+bool SegmentsMeet(engine::Vec2 a, engine::Vec2 b, engine::Vec2 c, engine::Vec2 d) {
+    auto side = [](engine::Vec2 p, engine::Vec2 q, engine::Vec2 r) {
+        const double v = double(q.x - p.x) * double(r.y - p.y) - double(q.y - p.y) * double(r.x - p.x);
+        return v > 0.0 ? 1 : v < 0.0 ? -1 : 0;
+    };
+    auto within = [](engine::Vec2 p, engine::Vec2 q, engine::Vec2 r) {
+        return std::min(p.x, q.x) <= r.x && r.x <= std::max(p.x, q.x) && std::min(p.y, q.y) <= r.y &&
+               r.y <= std::max(p.y, q.y);
+    };
+    const int d1 = side(c, d, a), d2 = side(c, d, b), d3 = side(a, b, c), d4 = side(a, b, d);
+    if (d1 * d2 < 0 && d3 * d4 < 0) return true;
+    return (d1 == 0 && within(c, d, a)) || (d2 == 0 && within(c, d, b)) || (d3 == 0 && within(a, b, c)) ||
+           (d4 == 0 && within(a, b, d));
+}
+
+// The closed centre line must be a circuit a car can drive: it encloses an area wider than its road,
+// never turns back on itself, and never crosses itself (the track lies flat: there are no bridges).
+// Checked on the control points, which the drawn curve passes through.
+void CheckCircuitShape(const JsonReader& list, const std::vector<engine::SplinePoint>& points) {
+    const std::size_t n = points.size();
+    std::vector<engine::Vec2> flat;
+    float widest = 0.0f;
+    for (const auto& p : points) {
+        flat.emplace_back(p.position.x, p.position.z);
+        widest = std::max(widest, p.size);
+    }
+    double area = 0.0;
+    for (std::size_t i = 0; i < n; ++i) {
+        const engine::Vec2 a = flat[i], b = flat[(i + 1) % n];
+        area += double(a.x) * double(b.y) - double(b.x) * double(a.y);
+    }
+    area = std::fabs(area) * 0.5;
+    if (area < 4.0 * double(widest) * double(widest))
+        list.Fail(
+            "encloses almost no area: its points lie (nearly) on one line, so the road would run over "
+            "itself");
+    for (std::size_t i = 0; i < n; ++i) {
+        const engine::Vec2 in = flat[i] - flat[(i + n - 1) % n], out = flat[(i + 1) % n] - flat[i];
+        const float turn =
+            std::fabs(std::atan2(in.x * out.y - in.y * out.x, glm::dot(in, out))) * engine::kRad2Deg;
+        if (turn > kMaxTurnDegrees)
+            list.Item(i)
+                .Field("position")
+                .Fail("turns the centre line back on itself (by " + std::to_string(int(std::lround(turn))) +
+                      " degrees; at most " + std::to_string(int(kMaxTurnDegrees)) + ")");
+    }
+    for (std::size_t i = 0; i < n; ++i)
+        for (std::size_t j = i + 2; j < n; ++j) {
+            if (i == 0 && j == n - 1) continue;  // neighbours across the seam
+            if (SegmentsMeet(flat[i], flat[(i + 1) % n], flat[j], flat[(j + 1) % n]))
+                list.Item(j)
+                    .Field("position")
+                    .Fail(
+                        "the centre line from here to the next point crosses it from "
+                        "point " +
+                        std::to_string(i) + " to " + std::to_string((i + 1) % n) +
+                        ": a circuit must not cross itself");
+        }
 }
 
 std::vector<engine::SplinePoint> ReadPoints(const JsonReader& list, std::size_t minimum, bool closed) {
@@ -86,7 +177,7 @@ std::vector<engine::SplinePoint> ReadPoints(const JsonReader& list, std::size_t 
 Pose ReadPose(const JsonReader& r) {
     r.AllowOnly({"position", "yaw"});
     Pose p;
-    p.Position = r.Field("position").AsVec3();
+    p.Position = ReadPlace(r.Field("position"));
     p.Yaw = r.GetFloat("yaw");
     return p;
 }
@@ -94,10 +185,13 @@ Pose ReadPose(const JsonReader& r) {
 TriggerVolume ReadTrigger(const JsonReader& r, const char* tag) {
     r.AllowOnly({"center", "size", "yaw", "tag"});
     TriggerVolume t;
-    t.Volume.Center = r.Field("center").AsVec3();
+    t.Volume.Center = ReadPlace(r.Field("center"));
     const JsonReader size = r.Field("size");
     t.Volume.Size = size.AsVec3();
-    for (int i = 0; i < 3; ++i) size.Item(std::size_t(i)).Above(t.Volume.Size[i], 0.0f);
+    for (int i = 0; i < 3; ++i) {
+        size.Item(std::size_t(i)).Above(t.Volume.Size[i], 0.0f);
+        size.Item(std::size_t(i)).Within(t.Volume.Size[i], 0.0f, kMaxExtent);
+    }
     t.Volume.Yaw = r.GetFloat("yaw");
     const JsonReader tagField = r.Field("tag");
     t.Tag = tagField.AsString();
@@ -280,6 +374,7 @@ TrackRef ContentLoader::ReadTrack(const Json& document, const std::string& file)
     t->Name = doc.GetName("name");
     t->DisplayName = doc.GetName("displayName");
     t->CentreLine = ReadPoints(doc.Field("centreLine"), 4, true);
+    CheckCircuitShape(doc.Field("centreLine"), t->CentreLine);
     t->PitLane = ReadPoints(doc.Field("pitLane"), 2, false);
 
     const JsonReader finish = doc.Field("finishPercent");
@@ -327,7 +422,7 @@ TrackRef ContentLoader::ReadTrack(const Json& document, const std::string& file)
         b.Closed = run.GetBool("closed", false);
         const JsonReader points = run.Field("points");
         points.RequireSizeAtLeast(2, "points");
-        for (const JsonReader& p : points.Items()) b.Points.push_back(p.AsVec3());
+        for (const JsonReader& p : points.Items()) b.Points.push_back(ReadPlace(p));
         t->Barriers.push_back(std::move(b));
     }
     return t;
@@ -335,21 +430,74 @@ TrackRef ContentLoader::ReadTrack(const Json& document, const std::string& file)
 
 // ---- documents -------------------------------------------------------------------------------
 
+namespace {
+
+// Where the parser is inside a document, for messages: each open container and, in it, the key or the
+// index of the value being read.
+class DocumentPath {
+public:
+    void Open(bool isArray) { frames_.push_back({isArray, {}, 0, {}}); }
+    void Close() {
+        if (!frames_.empty()) frames_.pop_back();
+        Next();
+    }
+    void Next() {
+        if (!frames_.empty() && frames_.back().isArray) ++frames_.back().index;
+    }
+    // False when the key was given before in the same object.
+    bool Key(const std::string& key) {
+        if (frames_.empty()) return true;
+        frames_.back().key = key;
+        return frames_.back().keys.insert(key).second;
+    }
+    int Depth() const { return int(frames_.size()); }
+    // "cars[3].topSpeed": the value being read.
+    std::string Text() const {
+        std::string out;
+        for (const Frame& f : frames_) {
+            if (f.isArray)
+                out += "[" + std::to_string(f.index) + "]";
+            else if (!f.key.empty())
+                out += (out.empty() ? "" : ".") + f.key;
+        }
+        return out;
+    }
+
+private:
+    struct Frame {
+        bool isArray;
+        std::string key;
+        std::size_t index;
+        std::set<std::string> keys;
+    };
+    std::vector<Frame> frames_;
+};
+
+}  // namespace
+
 Json ContentLoader::ParseDocument(const std::string& text, const std::string& file) {
-    // Keys given twice in one object would otherwise be read as the last one, silently.
-    std::vector<std::set<std::string>> open;
+    DocumentPath path;
     std::string duplicate;
     auto watch = [&](int /*depth*/, Json::parse_event_t event, Json& parsed) {
         switch (event) {
-            case Json::parse_event_t::object_start: open.emplace_back(); break;
+            case Json::parse_event_t::object_start:
+            case Json::parse_event_t::array_start:
+                path.Open(event == Json::parse_event_t::array_start);
+                if (path.Depth() > kMaxDepth)
+                    throw ContentError(file, path.Text(),
+                                       "is nested deeper than " + std::to_string(kMaxDepth) + " levels");
+                break;
             case Json::parse_event_t::object_end:
-                if (!open.empty()) open.pop_back();
+            case Json::parse_event_t::array_end:
+                path.Close();
                 break;
             case Json::parse_event_t::key:
-                if (!open.empty() && !open.back().insert(parsed.get<std::string>()).second && duplicate.empty())
-                    duplicate = parsed.get<std::string>();
+                // Keys given twice in one object would otherwise be read as the last one, silently.
+                if (!path.Key(parsed.get<std::string>()) && duplicate.empty()) duplicate = path.Text();
                 break;
-            default: break;
+            case Json::parse_event_t::value:
+                path.Next();
+                break;
         }
         return true;
     };
@@ -361,6 +509,13 @@ Json ContentLoader::ParseDocument(const std::string& text, const std::string& fi
         const auto at = what.find("] ");
         if (at != std::string::npos) what = what.substr(at + 2);
         throw ContentError(file, "", "is not valid JSON: " + what);
+    } catch (const Json::exception& e) {
+        // A number past what a double holds (1e400) is refused by the parser while it reads the value.
+        std::string what = e.what();
+        const auto at = what.find("] ");
+        if (at != std::string::npos) what = what.substr(at + 2);
+        if (what.find("number overflow") != std::string::npos) what = "is a number too large to be read";
+        throw ContentError(file, path.Text(), what);
     }
     if (!duplicate.empty()) throw ContentError(file, duplicate, "is given twice in one object");
     if (!doc.is_object()) throw ContentError(file, "", "must hold one JSON object, not " + DescribeKind(doc));
@@ -410,7 +565,8 @@ CatalogRef ContentLoader::LoadFrom(const fs::path& directory) {
     auto document = [&](const std::string& name) {
         const fs::path path = directory / name;
         std::error_code ec;
-        if (!fs::is_regular_file(path, ec)) throw ContentError(name, "", "is missing from " + directory.generic_string());
+        if (!fs::exists(fs::symlink_status(path, ec)))
+            throw ContentError(name, "", "is missing from " + directory.generic_string());
         return ParseDocument(ReadText(path, name), name);
     };
 
@@ -424,7 +580,7 @@ CatalogRef ContentLoader::LoadFrom(const fs::path& directory) {
     std::vector<fs::path> trackFiles;
     std::error_code ec;
     for (fs::directory_iterator it(directory / "tracks", ec), end; !ec && it != end; it.increment(ec))
-        if (it->is_regular_file() && it->path().extension() == ".json") trackFiles.push_back(it->path());
+        if (it->path().extension() == ".json") trackFiles.push_back(it->path());
     if (trackFiles.empty()) throw ContentError("tracks", "", "holds no track (tracks/*.json)");
     std::sort(trackFiles.begin(), trackFiles.end());
     std::vector<std::string> trackFileNames;

@@ -6,6 +6,7 @@
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
 #include "game/Game/GameView.h"
+#include "game/Vorlo/Utility/Utils.h"
 
 ::Profile& GameCore::Profile() {
     assert(s_profile && "GameCore::Profile() read before the game controller was created");
@@ -74,10 +75,11 @@ void GameCore::EndRace() {
     GameView::Instance().Overlay(1.0f);
     ShowGarage(true);
     if (auto* a = Analytics()) a->LevelFinished(true, Profile().Level.Value());
-    Profile().Level.SetValue(Profile().Level.Value() + 1);
+    Profile().Level.SetValue(Vorlo::Utility::Utils::SaturatingAdd(Profile().Level.Value(), 1));
 }
 
 void GameCore::Update() {
     // Developer shortcut, for machines with a keyboard.
-    if (engine::Input::GetKeyDown("m")) Profile().Money.SetValue(Profile().Money.Value() + 100);
+    if (engine::Input::GetKeyDown("m"))
+        Profile().Money.SetValue(Vorlo::Utility::Utils::SaturatingAdd(Profile().Money.Value(), 100));
 }

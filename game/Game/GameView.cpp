@@ -8,6 +8,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/Game/GameCore.h"
+#include "game/Vorlo/Utility/Utils.h"
 
 std::string GameView::MoneyText(int amount) { return std::to_string(amount) + " <sprite=0>"; }
 
@@ -41,7 +42,9 @@ void GameView::Overlay(float duration) {
 void GameView::AddMoney(int amount, engine::Vec2 pos) {
     // The credit does not depend on the coins: it happens even if the view goes away meanwhile.
     engine::Timer(1.0, [amount] {
-        if (GameCore::HasProfile()) GameCore::Profile().Money.SetValue(GameCore::Profile().Money.Value() + amount);
+        if (GameCore::HasProfile())
+            GameCore::Profile().Money.SetValue(
+                Vorlo::Utility::Utils::SaturatingAdd(GameCore::Profile().Money.Value(), amount));
     }).Detach();
     if (!_moneyPrefab) return;
     for (int i = 0; i < 10; ++i) SendCoin(pos);

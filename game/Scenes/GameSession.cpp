@@ -5,6 +5,7 @@
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
+#include "game/Vorlo/Data/FileDataSource.h"
 #include "game/Vorlo/Data/VorloDataManager.h"
 
 namespace Scenes {
@@ -23,11 +24,20 @@ GameSession::GameSession(const GameSessionOptions& options) {
         engine::Log::Error("Could not make the data directory \"" +
                            engine::Application::PersistentDataPath() + "\": " + ec.message());
 
+    _saveLock = Vorlo::Data::SaveLock::Take(
+        Vorlo::Data::FileDataSource::PathFor(Vorlo::Data::VorloDataManager::kDefaultSaveFileName));
     _scene = std::make_unique<engine::Scene>();
     _scene->Instantiate(MainScene(options.scene));
 }
 
-GameSession::~GameSession() = default;
+GameSession::~GameSession() {
+    _scene.reset();
+    _saveLock.reset();
+}
+
+bool GameSession::HoldsSave() const {
+    return _saveLock && _saveLock->Held();
+}
 
 std::string GameSession::SavePath() const {
     return Vorlo::Data::VorloDataManager::Instance().SavePath();

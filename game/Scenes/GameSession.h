@@ -1,7 +1,9 @@
 #pragma once
 // GameSession: the game from start to frame loop, shared by every front end (the headless harness,
 // the window, the web page). Making one seeds the game's random source, points the persistent data
-// path at its directory (made if missing), and builds the main scene; each Step runs one frame.
+// path at its directory (made if missing), takes the save's lock for as long as it lives (a second
+// copy of the game finds it taken and writes nothing), and builds the main scene; each Step runs one
+// frame.
 //
 //   Scenes::GameSession game({.dataDir = dir, .seed = 42});
 //   while (running) game.Step(frameTime);
@@ -13,6 +15,7 @@
 
 #include "engine/core/Scene.h"
 #include "game/Scenes/MainScene.h"
+#include "game/Vorlo/Data/SaveLock.h"
 
 namespace Scenes {
 
@@ -38,7 +41,12 @@ public:
     // The save file's full path.
     std::string SavePath() const;
 
+    // False when another copy of the game holds the save.
+    bool HoldsSave() const;
+
 private:
+    // Taken before the scene is built and released after it is gone.
+    std::unique_ptr<Vorlo::Data::SaveLock> _saveLock;
     std::unique_ptr<engine::Scene> _scene;
     uint64_t _seed = 0;
 };

@@ -19,6 +19,7 @@
 #include "game/Content/ContentLoader.h"
 #include "game/Game/GameCore.h"
 #include "game/Game/GameView.h"
+#include "game/Game/SaveNoticeView.h"
 #include "game/Scenes/PlaceholderGarage.h"
 #include "game/Scenes/PlaceholderRace.h"
 #include "game/Scenes/RaceTemplates.h"
@@ -204,6 +205,7 @@ engine::Template MainScene(MainSceneSettings settings) {
                 overlay.SetColor(engine::Color(0.0f, 0.0f, 0.0f, 0.0f));
                 overlay.SetRaycastTarget(false);
                 top.AddComponent<GameView>()._overlay = &overlay;
+                BuildSaveNotice(top);
 
                 engine::GameObject& coreObject = scene.CreateGameObject("GameCore");
                 coreObject.AddComponent<Vorlo::Services::OstrelAnalytics>();

@@ -1,8 +1,10 @@
 // Browser test of the game's page: opens it as a phone held in landscape and checks that the game
 // fills the screen and draws frames, that a tap on the button a player would press next reaches the
 // game and changes what it shows, that its save goes into the browser's storage and is read back
-// after a reload (a save changed in the storage shows in the game), and that the drawn frame is a real
-// picture. Writes game-test.png (the first start) and game-test-reload.png beside the page.
+// after a reload (a save changed in the storage shows in the game), that the drawn frame is a real
+// picture with no solid white blocks in it (an image or sprite drawn without its texture), and that
+// the sound a player hears wakes with the first touch (no browser flag forces it on) and plays during a
+// race. Writes game-test.png (the first start) and game-test-reload.png beside the page.
 //
 // What it reads of the game (Module.undercutState): frames, clicks, money, level, tapX / tapY / tapTarget
 // (the next button: 1 START, 2 RACE, 3 PIT STOP, 0 none), and Module.undercutSyncCount (copies of the
@@ -16,7 +18,8 @@ import { writeFileSync } from 'node:fs';
 import { join } from 'node:path';
 
 process.env.UNDERCUT_PAGE_DIR = process.env.UNDERCUT_PAGE_DIR || 'build/web/app/undercut';
-const { fail, launch, phone, pictureStats, readPng, root, server, url } = await import('./page-harness.mjs');
+const { chromium, chromiumExecutable, fail, launchArgs, phone, pictureStats, readPng, root, server, url } =
+  await import('./page-harness.mjs');
 
 const targets = ['none', 'START', 'RACE', 'PIT STOP'];
 // The persistent data path is /data/undercut; the save file lies beside it.
@@ -56,6 +59,52 @@ function writeStored(page, text) {
   }), [savePath, text]);
 }
 
+// Solid pure white blocks of at least `side` CSS pixels each way: what an image without its texture or
+// a sprite that failed to draw looks like. Text and thin lines are never this solid. The picture is
+// cut into cells of 2 CSS pixels; a cell is white when every pixel in it is (250 or more on every
+// channel); touching white cells make one block, judged by its bounding box and how full it is.
+function whiteBlocks(img, scale, side = 16) {
+  const cell = Math.max(1, Math.round(2 * scale));
+  const cols = Math.floor(img.width / cell), rows = Math.floor(img.height / cell);
+  const white = new Uint8Array(cols * rows);
+  for (let cy = 0; cy < rows; cy++) {
+    for (let cx = 0; cx < cols; cx++) {
+      let all = true;
+      for (let y = cy * cell; all && y < (cy + 1) * cell; y++) {
+        for (let x = cx * cell; x < (cx + 1) * cell; x++) {
+          const i = (y * img.width + x) * img.bpp;
+          if (img.px[i] < 250 || img.px[i + 1] < 250 || img.px[i + 2] < 250) { all = false; break; }
+        }
+      }
+      white[cy * cols + cx] = all ? 1 : 0;
+    }
+  }
+  const found = [];
+  const seen = new Uint8Array(cols * rows);
+  const need = Math.ceil(side / 2);  // cells
+  for (let start = 0; start < white.length; start++) {
+    if (!white[start] || seen[start]) continue;
+    let x0 = cols, y0 = rows, x1 = 0, y1 = 0, n = 0;
+    const stack = [start];
+    seen[start] = 1;
+    while (stack.length) {
+      const k = stack.pop(), x = k % cols, y = (k - x) / cols;
+      n++;
+      x0 = Math.min(x0, x); x1 = Math.max(x1, x); y0 = Math.min(y0, y); y1 = Math.max(y1, y);
+      for (const [dx, dy] of [[1, 0], [-1, 0], [0, 1], [0, -1]]) {
+        const nx = x + dx, ny = y + dy, nk = ny * cols + nx;
+        if (nx < 0 || ny < 0 || nx >= cols || ny >= rows || seen[nk] || !white[nk]) continue;
+        seen[nk] = 1;
+        stack.push(nk);
+      }
+    }
+    const w = x1 - x0 + 1, h = y1 - y0 + 1;
+    if (w >= need && h >= need && n >= 0.8 * w * h)
+      found.push({ x: Math.round(x0 * cell / scale), y: Math.round(y0 * cell / scale), w: Math.round(w * cell / scale), h: Math.round(h * cell / scale) });
+  }
+  return found;
+}
+
 async function judgeShot(page, name) {
   const shot = await page.screenshot({ type: 'png' });
   writeFileSync(join(root, name), shot);
@@ -64,6 +113,40 @@ async function judgeShot(page, name) {
   console.log(`game test: ${name} ${img.width}x${img.height}, mean ${stats.mean.toFixed(1)}, deviation ${stats.deviation.toFixed(1)}, ${stats.colours} colours`);
   if (stats.mean < 20) throw new Error(`${name}: the frame is black`);
   if (stats.deviation < 12 || stats.colours < 40) throw new Error(`${name}: the frame is one flat colour, not the game`);
+  const blocks = whiteBlocks(img, img.width / phone.viewport.width);
+  if (blocks.length)
+    throw new Error(`${name}: ${blocks.length} solid white block(s) a player would see, e.g. ` +
+      blocks.slice(0, 3).map((b) => `${b.w}x${b.h} CSS px at (${b.x}, ${b.y})`).join(', '));
+}
+
+// What the page's sound does, counted from inside it: every audio context the game makes and every
+// sound it starts while its context is running (a suspended context plays nothing a player hears).
+const soundWatch = () => {
+  const sound = { contexts: [], started: 0, startedRunning: 0 };
+  window.undercutSound = sound;
+  for (const name of ['AudioContext', 'webkitAudioContext']) {
+    const Base = window[name];
+    if (!Base) continue;
+    window[name] = class extends Base {
+      constructor(...args) { super(...args); sound.contexts.push(this); }
+    };
+  }
+  // A buffer source has a start of its own, not the scheduled source's.
+  for (const Node of [AudioBufferSourceNode, AudioScheduledSourceNode]) {
+    if (!Object.prototype.hasOwnProperty.call(Node.prototype, 'start')) continue;
+    const start = Node.prototype.start;
+    Node.prototype.start = function (...args) {
+      sound.started++;
+      if (this.context.state === 'running') sound.startedRunning++;
+      return start.apply(this, args);
+    };
+  }
+};
+function soundState(page) {
+  return page.evaluate(() => {
+    const s = window.undercutSound;
+    return { contexts: s.contexts.map((c) => c.state), started: s.started, startedRunning: s.startedRunning };
+  });
 }
 
 // Taps the button the game names and waits until the interface took the click and the game moved on
@@ -84,11 +167,15 @@ async function tapNext(page, waitFor) {
   console.log(`game test: tapped ${targets[at.target]}; next ${targets[now]}`);
 }
 
-const browser = await launch();
+// The browser as a phone's: sound waits for the player's first touch (headless Chromium would let it
+// play at once, and the shared flags force it on), so the test hears what a player would.
+const browser = await chromium.launch({ executablePath: chromiumExecutable, headless: true,
+  args: [...launchArgs.filter((a) => !a.startsWith('--autoplay-policy')), '--autoplay-policy=document-user-activation-required'] });
 let failed = null;
 try {
   // One context per page: a second page in the same context would send the game to the background.
   const context = await browser.newContext(phone);
+  await context.addInitScript(soundWatch);
   const page = await context.newPage();
   const errors = [];
   page.on('pageerror', (e) => errors.push(String(e)));
@@ -119,9 +206,20 @@ try {
   const save = JSON.parse(stored);
   if (save.money === undefined) throw new Error('the stored save holds no money: ' + stored);
 
+  // Before any touch the browser keeps the game silent; the first tap must wake the sound.
+  const silent = await soundState(page);
+  // (Headless Chromium may let it run anyway; a phone would not, and the check below is what counts.)
+  if (silent.contexts.some((c) => c === 'running')) console.log('game test: this browser let sound play before a touch');
   await tapNext(page, 30000);
   await page.waitForTimeout(500);
   await judgeShot(page, 'game-test.png');
+  await page.waitForFunction(() => window.undercutSound.contexts.some((c) => c.state === 'running'), null, { timeout: 5000 })
+    .catch(async () => { throw new Error(`after the player's tap the sound is still not playing: ${JSON.stringify(await soundState(page))}`); });
+  // The tutorial race is under way: its cars' engines are something to hear, started on a running context.
+  await page.waitForFunction(() => window.undercutSound.startedRunning > 0, null, { timeout: 10000 })
+    .catch(async () => { throw new Error(`the tutorial race plays no sound a player would hear: ${JSON.stringify(await soundState(page))}`); });
+  const heard = await soundState(page);
+  console.log(`game test: sound playing (${heard.contexts.join(', ')}), ${heard.startedRunning} sounds started in the tutorial race`);
 
   // A save changed in the storage is what the game reads after a reload.
   const money = Number(save.money) + 4321;
@@ -140,6 +238,25 @@ try {
   const after = await page.evaluate(() => [window.Module.undercutState.frames, performance.now()]);
   console.log(`game test: ${((after[0] - before[0]) * 1000 / (after[1] - before[1])).toFixed(1)} frames a second in a race`);
   await judgeShot(page, 'game-test-reload.png');
+  // After the reload the player's tap wakes the sound again (the cars of this race stay hidden, and
+  // silent, until its start).
+  await page.waitForFunction(() => window.undercutSound.contexts.some((c) => c.state === 'running'), null, { timeout: 5000 })
+    .catch(async () => { throw new Error(`after a reload and a tap the sound is not playing: ${JSON.stringify(await soundState(page))}`); });
+
+  // A second tab of the game: it finds the save held by the first, tells its player that the game is
+  // already open (the game's own notice), and leaves the save alone.
+  const storedBefore = await readStored(page);
+  const second = await context.newPage();
+  second.on('pageerror', (e) => errors.push('second tab: ' + String(e)));
+  await second.goto(url + '?windowed', { waitUntil: 'load' });
+  await second.waitForFunction(() => (window.Module?.undercutState?.frames || 0) >= 5, null, { timeout: 60000 })
+    .catch(() => { throw new Error('the second tab drew no frames'); });
+  const lock = await second.evaluate(() => ({ lock: window.Module.undercutSaveLock, readOnly: window.Module.undercutState.saveReadOnly }));
+  await second.close();
+  if (lock.lock !== 'taken' || lock.readOnly !== 1)
+    throw new Error(`a second tab did not find the game already open: ${JSON.stringify(lock)}`);
+  if ((await readStored(page)) !== storedBefore) throw new Error('the second tab wrote the save');
+  console.log('game test: a second tab found the game already open and left the save alone');
 
   // Upright, the page asks for landscape.
   await page.setViewportSize({ width: 390, height: 844 });

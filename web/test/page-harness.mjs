@@ -5,11 +5,12 @@
 // under CI (CI set, as CI runs) it fails instead, so a CI machine that lost its browser cannot pass
 // unseen. Tests start Chromium through launch(), which does this for a browser that does not start.
 
-import { createServer } from 'node:http';
-import { existsSync, readFileSync, writeFileSync } from 'node:fs';
+import { existsSync } from 'node:fs';
 import { createRequire } from 'node:module';
-import { extname, join, resolve } from 'node:path';
+import { join, resolve } from 'node:path';
 import { inflateSync } from 'node:zlib';
+
+import { startPageServer } from './static-server.mjs';
 
 export const SKIP = 77;
 const DEFAULT_PAGE = process.env.UNDERCUT_PAGE_DIR || 'build/web/app/native-demo';
@@ -59,21 +60,9 @@ try {
   unavailable(`playwright-core does not load: ${String(e.message).split('\n')[0]}`, e);
 }
 
-// --- A static server for the page, with the types browsers insist on.
-const types = { '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm', '.data': 'application/octet-stream', '.png': 'image/png' };
-export const server = createServer((req, res) => {
-  const path = decodeURIComponent(new URL(req.url, 'http://x').pathname);
-  const file = join(root, path === '/' ? 'index.html' : path);
-  if (!file.startsWith(root) || !existsSync(file)) {
-    res.writeHead(404);
-    res.end();
-    return;
-  }
-  res.writeHead(200, { 'Content-Type': types[extname(file)] || 'application/octet-stream', 'Cache-Control': 'no-store' });
-  res.end(readFileSync(file));
-});
-await new Promise((ok) => server.listen(0, '127.0.0.1', ok));
-export const url = `http://127.0.0.1:${server.address().port}/`;
+// --- A static server for the page (127.0.0.1 only; the page's own files only).
+export const server = await startPageServer(root);
+export const url = server.url;
 
 // --- A PNG reader for the screenshot (8-bit RGB or RGBA, as Chromium writes them).
 export function readPng(buf) {

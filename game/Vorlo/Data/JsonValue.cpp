@@ -28,4 +28,54 @@ std::string Describe(const Json& j) {
     return text;
 }
 
+int NestingDepth(std::string_view text, int stopAt) {
+    int depth = 0, deepest = 0;
+    bool inString = false, escaped = false;
+    for (char c : text) {
+        if (inString) {
+            if (escaped)
+                escaped = false;
+            else if (c == '\\')
+                escaped = true;
+            else if (c == '"')
+                inString = false;
+            continue;
+        }
+        if (c == '"') {
+            inString = true;
+        } else if (c == '[' || c == '{') {
+            if (++depth > deepest && (deepest = depth) >= stopAt) return deepest;
+        } else if ((c == ']' || c == '}') && depth > 0) {
+            --depth;
+        }
+    }
+    return deepest;
+}
+
+std::optional<Json> ParseLimited(std::string_view text, std::string& fault) {
+    if (text.size() > kMaxSaveBytes) {
+        fault = "it is larger than " + std::to_string(kMaxSaveBytes / 1024) + " KB";
+        return std::nullopt;
+    }
+    if (NestingDepth(text, kMaxSaveDepth + 1) > kMaxSaveDepth) {
+        fault = "it is nested deeper than " + std::to_string(kMaxSaveDepth) + " levels";
+        return std::nullopt;
+    }
+    Json parsed = Json::parse(text.begin(), text.end(), nullptr, false);
+    if (parsed.is_discarded()) {
+        fault = "it is not valid JSON";
+        return std::nullopt;
+    }
+    return parsed;
+}
+
+std::optional<Json> ParseSaveDocument(std::string_view text, std::string& fault) {
+    std::optional<Json> parsed = ParseLimited(text, fault);
+    if (parsed && !parsed->is_object()) {
+        fault = "it is not a JSON object";
+        return std::nullopt;
+    }
+    return parsed;
+}
+
 }  // namespace Vorlo::Data

@@ -13,6 +13,7 @@
 #include <limits>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <type_traits>
 
 #include <nlohmann/json.hpp>
@@ -33,6 +34,21 @@ std::string DumpIndented(const Json& j);
 
 // A short description of a JSON value for messages: its text, cut to a few dozen characters.
 std::string Describe(const Json& j);
+
+// Limits on saved text, so that a damaged or hostile file cannot stop the game: the game's own save is
+// a few hundred bytes, a handful of keys one level deep.
+constexpr std::size_t kMaxSaveBytes = 1 << 20;  // 1 MiB
+constexpr int kMaxSaveDepth = 64;               // arrays and objects inside one another
+
+// How deeply arrays and objects nest in `text` (brackets inside strings do not count), counting no
+// further than `stopAt`. Linear in the text; needs no parse.
+int NestingDepth(std::string_view text, int stopAt);
+
+// JSON text within the limits above, parsed; nullopt with `fault` in plain words ("it is nested
+// deeper than 64 levels") when it is too long, too deep or not JSON. Never throws.
+std::optional<Json> ParseLimited(std::string_view text, std::string& fault);
+// A whole save: as ParseLimited, and it must be a JSON object.
+std::optional<Json> ParseSaveDocument(std::string_view text, std::string& fault);
 
 namespace detail {
 template <class T>

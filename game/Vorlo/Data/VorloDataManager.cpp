@@ -10,28 +10,50 @@ void VorloDataManager::Awake() {
 
 void VorloDataManager::Init() {
     if (!_source) _source = std::make_unique<FileDataSource>(SaveFileName);
-    std::string text = _source->Read();
-    _lastWritten = text;
-    _lastWrittenKnown = true;
-    if (text.empty()) {
+    _writable = _source->MayWrite();
+    if (!_writable) Tell(kAlreadyOpenNotice);
+    const StoredText stored = _source->Load();
+    std::string fault = stored.fault;
+    if (stored.exists && fault.empty()) {
+        if (std::optional<Json> parsed = ParseSaveDocument(stored.text, fault)) {
+            _data = std::move(*parsed);
+            _lastWritten = stored.text;
+            _lastWrittenKnown = true;
+            return;
+        }
+    }
+    // Nothing usable is stored: a first start, or a save that was damaged or went missing.
+    std::optional<Json> lastGood;
+    if (std::optional<std::string> copy = _source->LoadLastGood()) {
+        std::string copyFault;
+        lastGood = ParseSaveDocument(*copy, copyFault);
+    }
+    if (!stored.exists && !lastGood) {
         _data = Json::object();
+        _lastWritten.clear();
+        _lastWrittenKnown = true;
         return;
     }
-    Json parsed = Json::parse(text, nullptr, false);
-    if (!parsed.is_discarded() && parsed.is_object()) {
-        _data = std::move(parsed);
-        return;
-    }
-    // A damaged save must not be overwritten unseen: move it out of the way before anything is
-    // written, and start afresh.
-    const std::string fault = parsed.is_discarded() ? "it is not valid JSON" : "it is not a JSON object";
-    const std::string kept = _source->KeepAside();
-    engine::Log::Error("The save file \"" + _source->Describe() + "\" is damaged (" + fault + ")" +
-                       (kept.empty()
-                            ? std::string("; starting with an empty save")
-                            : "; it was kept as \"" + kept + "\" and the game starts with an empty save"));
-    _data = Json::object();
+    // A damaged save must not be overwritten unseen: it goes out of the way before anything is
+    // written (by the copy that owns the save; a second copy leaves it to that one).
+    const std::string kept = stored.exists && _writable ? _source->KeepAside() : std::string();
+    std::string message = stored.exists
+                              ? "The save file \"" + _source->Describe() + "\" is damaged (" + fault + ")"
+                              : "The save file \"" + _source->Describe() + "\" is missing";
+    if (!kept.empty()) message += "; it was kept as \"" + kept + "\"";
+    message +=
+        lastGood ? "; the game starts from the last good copy" : "; the game starts with an empty save";
+    engine::Log::Error(message);
+    Tell(lastGood ? kRestoredNotice : kLostNotice);
+    _data = lastGood ? std::move(*lastGood) : Json::object();
     _lastWrittenKnown = false;
+}
+
+void VorloDataManager::Tell(const char* message) {
+    std::string text = _notice.Value();
+    if (text.find(message) != std::string::npos) return;
+    if (!text.empty()) text += "\n";
+    _notice.SetValue(text + message);
 }
 
 void VorloDataManager::UseSource(std::unique_ptr<IDataSource> source) {
@@ -52,13 +74,14 @@ std::string VorloDataManager::GetRawData() {
 
 void VorloDataManager::DeleteSave() {
     EnsureInit();
-    _source->Clear();
+    if (_writable) _source->Clear();
     _data = Json::object();
     _lastWritten.clear();
     _lastWrittenKnown = true;
 }
 
 void VorloDataManager::Save() {
+    if (!_writable) return;
     std::string text = DumpIndented(*_data);
     // Rewriting the same text changes nothing on disk; skipping it keeps start-up (every savable
     // writes its loaded value back) from rewriting an unchanged file once per value.
@@ -68,6 +91,8 @@ void VorloDataManager::Save() {
         _lastWrittenKnown = true;
     } else {
         _lastWrittenKnown = false;
+        if (!_toldNotSaved) Tell(kNotSavedNotice);
+        _toldNotSaved = true;
     }
 }
 

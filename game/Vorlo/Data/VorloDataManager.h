@@ -9,15 +9,22 @@
 // holding their compact JSON ("money": "250", "name": "\"abc\""); SetInt/SetFloat/SetBool/SetString
 // store plain JSON values ("race_2_unlocked": true).
 //
-// Outside input is checked here: a file that is not a JSON object is kept aside under a name that says
-// so and the store starts empty; a value of the wrong kind under a key gives the getter's default.
-// Both are logged as errors naming the file, the key and the fault.
+// Outside input is checked here. A save that cannot be used (empty, unreadable, not a regular file,
+// over 1 MiB, nested over 64 deep, not a JSON object) is damage: it is kept aside under a name that
+// says so and the store starts from the last good copy (the back end's, written after every write
+// that succeeded), or empty when there is none. A value of the wrong kind under a key gives the
+// getter's default. Both are logged as errors naming the file, the key and the fault.
+//
+// The player hears in plain words, once, through Notice(): when progress was restored from the last
+// good copy or lost, when a write failed, and when another copy of the game holds the save (this one
+// then writes nothing).
 
 #include <memory>
 #include <optional>
 #include <string>
 
 #include "engine/core/Log.h"
+#include "engine/reactive/ReactiveProperty.h"
 #include "game/Vorlo/Data/IDataSource.h"
 #include "game/Vorlo/Data/JsonValue.h"
 #include "game/Vorlo/Utility/GenericSingleton.h"
@@ -28,7 +35,8 @@ class VorloDataManager : public Vorlo::Utility::GenericSingleton<VorloDataManage
 public:
     // The file name placed beside the persistent data directory. Set by the scene before the store
     // is created; later changes take effect at the next initialisation (DeleteSave does not re-read).
-    std::string SaveFileName = "VorloDB.json";
+    std::string SaveFileName = kDefaultSaveFileName;
+    static constexpr const char* kDefaultSaveFileName = "VorloDB.json";
 
     // The document as indented JSON text, exactly as it is written to the file.
     std::string GetRawData();
@@ -63,6 +71,26 @@ public:
     // Does the document hold the key? (No initialisation side effects beyond loading the file.)
     bool HasKey(const std::string& key);
 
+    // What the player should be told about the save, "" when nothing: the messages not yet dismissed,
+    // in the order they came. The notice view shows it and calls DismissNotice.
+    engine::ReadOnlyReactiveProperty<std::string> Notice() {
+        return engine::ReadOnlyReactiveProperty(_notice);
+    }
+    void DismissNotice() { _notice.SetValue(""); }
+    // False when another copy of the game holds the save: this store then writes nothing.
+    bool Writable() const { return _writable; }
+
+    // The player's words for each case.
+    static constexpr const char* kRestoredNotice =
+        "Your save was damaged, so your progress was restored from the last good copy.";
+    static constexpr const char* kLostNotice =
+        "Your save was damaged and could not be restored, so a new game has started. The damaged file was "
+        "kept.";
+    static constexpr const char* kNotSavedNotice =
+        "Your progress could not be saved. Check that the device has free space.";
+    static constexpr const char* kAlreadyOpenNotice =
+        "Undercut is already open in another window. Progress made here will not be saved.";
+
 protected:
     void Awake() override;
 
@@ -79,11 +107,16 @@ private:
     T Read(const std::string& key, T defaultValue, bool storedAsText);
     void ReportWrongKind(const std::string& key, const Json& stored, const std::string& fault,
                          const std::string& defaultText);
+    // Appends a message for the player (once per kind in a run).
+    void Tell(const char* message);
 
     std::unique_ptr<IDataSource> _source;
     std::optional<Json> _data;
     std::string _lastWritten;  // the text the back end holds, to skip rewriting an identical file
     bool _lastWrittenKnown = false;
+    bool _writable = true;
+    bool _toldNotSaved = false;
+    engine::ReactiveProperty<std::string> _notice{std::string()};
 };
 
 template <class T>
@@ -95,10 +128,11 @@ T VorloDataManager::Read(const std::string& key, T defaultValue, bool storedAsTe
     // A savable's value is JSON text inside a JSON string; a value written by hand without the
     // string around it reads as well.
     if (storedAsText && stored->is_string()) {
-        Json inner = Json::parse(stored->get_ref<const std::string&>(), nullptr, false);
-        if (inner.is_discarded()) {
-            fault = "the text is not JSON";
-        } else if (FromJson(inner, out, fault)) {
+        std::string why;
+        std::optional<Json> inner = ParseLimited(stored->get_ref<const std::string&>(), why);
+        if (!inner) {
+            fault = "the text is not usable JSON: " + why;
+        } else if (FromJson(*inner, out, fault)) {
             return out;
         }
     } else if (FromJson(*stored, out, fault)) {

@@ -1,6 +1,7 @@
 #include "game/Vorlo/Utility/Utils.h"
 
 #include <cmath>
+#include <limits>
 
 namespace Vorlo::Utility {
 
@@ -46,6 +47,12 @@ std::string Utils::GetOrdinal(int num) {
         default:
             return "th";
     }
+}
+
+int Utils::SaturatingAdd(int a, int b) {
+    int sum = 0;
+    if (!__builtin_add_overflow(a, b, &sum)) return sum;
+    return b > 0 ? std::numeric_limits<int>::max() : std::numeric_limits<int>::min();
 }
 
 }  // namespace Vorlo::Utility

@@ -38,6 +38,10 @@ public:
     // The English ordinal suffix: "st" for 1, "nd" for 2, "rd" for 3, "th" for every other number
     // (0, negatives, 11 to 13 and 21 to 23 included). Only the suffix; callers put the number first.
     static std::string GetOrdinal(int num);
+
+    // a + b held to the integer range: a sum past it stays at the end it passed (money and counters
+    // read from a save may already stand at the end).
+    static int SaturatingAdd(int a, int b);
 };
 
 }  // namespace Vorlo::Utility

@@ -1,8 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
+#include <filesystem>
 #include <fstream>
+#include <functional>
 
 #include "app/undercut/Harness.h"
+#include "engine/core/Application.h"
 #include "engine/core/Log.h"
 #include "game/Game/GameCore.h"
 #include "game/SaveDirFixture.h"
@@ -113,6 +118,13 @@ TEST_F(HarnessTest, AFailingStepStopsTheRunWithAMessageNamingIt) {
         {R"([{"tap": "RACE", "wait": 1}])", "exactly one of"},
         {R"([{"key": "m", "hold": 1}])", R"(unknown field "hold")"},
         {R"([{"key": ""}])", "key needs a text"},
+        {R"([{"key": "M"}])", R"("M" is not a key name)"},
+        {R"([{"key": "mm"}])", R"("mm" is not a key name)"},
+        {R"([{"key": "f13"}])", R"("f13" is not a key name)"},
+        {R"([{"wait": 86401}])", "from 0 to 86400"},
+        {R"([{"wait": 1e300}])", "from 0 to 86400 (a day)"},
+        {R"([{"until": "text:GARAGE", "timeout": 86400.5}])", "at most 86400 (a day)"},
+        {R"([{"tap_at": [1e300, 0]}])", "tap_at needs [X, Y]"},
         {R"([{"tap_at": [1]}])", "tap_at needs [X, Y]"},
         {R"([{"until": "colour:red"}])", R"(unknown condition "colour:red")"},
         {R"([{"until": "text:"}])", "has nothing after"},
@@ -161,4 +173,69 @@ TEST_F(HarnessTest, AScriptFileThatIsNotJsonIsNamed) {
     EXPECT_NE(error.find("not JSON"), std::string::npos) << error;
     EXPECT_FALSE(harness->RunScriptFile((Dir() / "missing.json").string(), error));
     EXPECT_NE(error.find("cannot be read"), std::string::npos) << error;
+}
+
+TEST_F(HarnessTest, KeysAKeyboardReportsAreAccepted) {
+    EXPECT_TRUE(
+        Run(R"([{"key": "m"}, {"key": "c"}, {"key": "f12"}, {"key": "space"}, {"key": "left shift"}])"))
+        << error;
+}
+
+// A script file that is not a script is refused with a message, never a crash or a hang.
+TEST_F(HarnessTest, AHostileScriptFileIsRefusedCleanly) {
+    struct Case {
+        const char* name;
+        std::function<void(const std::string& path)> make;
+        const char* says;
+    };
+    const Case cases[] = {
+        {"nested 100,000 deep",
+         [](const std::string& p) {
+             testsupport::WriteText(p, std::string(100000, '[') + std::string(100000, ']'));
+         },
+         "nested deeper than 16 levels"},
+        {"a number past a double",
+         [](const std::string& p) { testsupport::WriteText(p, R"([{"wait": 1e400}])"); }, "not JSON"},
+        {"a pipe", [](const std::string& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0644), 0); },
+         "not a regular file"},
+        {"a directory", [](const std::string& p) { std::filesystem::create_directory(p); },
+         "not a regular file"},
+        {"a link to /dev/zero", [](const std::string& p) { std::filesystem::create_symlink("/dev/zero", p); },
+         "not a regular file"},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        const std::string path = (Dir() / ("script" + std::to_string(++n))).string();
+        c.make(path);
+        EXPECT_FALSE(harness->RunScriptFile(path, error)) << c.name;
+        EXPECT_NE(error.find(c.says), std::string::npos) << c.name << "\n  said: " << error;
+        EXPECT_NE(error.find(path), std::string::npos) << c.name << "\n  said: " << error;
+    }
+}
+
+// The real game's first race (the tutorial): its results panel waits below the screen and its grid
+// screen is hidden by its canvas group, so neither counts as visible when the race begins.
+TEST(HarnessVisibility, APanelOffScreenOrHiddenByItsGroupIsNotVisible) {
+    testsupport::TempDir tmp;
+    const std::string oldData = engine::Application::PersistentDataPath();
+    Scenes::GameSessionOptions o;
+    o.dataDir = (tmp.path() / "data").string();
+    o.seed = 1;
+    {
+        Scenes::GameSession session(o);
+        Harness harness(session.scene(), 1.0f / 60.0f);
+        harness.RunFrames(1);
+        std::string error;
+        ASSERT_TRUE(harness.RunScript(
+            Json::parse(R"([{"until": "widget:Rookie Run/RaceHUD/RaceView/Race"}])"), error))
+            << error;
+        for (const char* condition : {"widget:Rookie Run/RaceHUD/ResultView", "text:RESULTS", "text:CONTINUE",
+                                      "text:CHOOSE YOUR TYRES"}) {
+            Json step = Json::array({Json{{"until", condition}, {"timeout", 1}}});
+            EXPECT_FALSE(harness.RunScript(step, error)) << condition << " held at the start of the race";
+        }
+        for (const auto& w : Harness::DumpUi(session.scene()))
+            EXPECT_EQ(w["path"].get<std::string>().find("ResultView"), std::string::npos) << w.dump();
+    }
+    engine::Application::SetPersistentDataPath(oldData);
 }

@@ -8,6 +8,7 @@
 
 #include "game/SaveDirFixture.h"
 #include "game/Vorlo/Data/JsonValue.h"
+#include "game/Vorlo/Data/SaveLock.h"
 
 extern char** environ;
 
@@ -127,4 +128,41 @@ TEST_F(UndercutBinary, ADamagedSaveIsReportedOnStderrAndKept) {
     for (auto& e : std::filesystem::directory_iterator(tmp.path()))
         kept = kept || e.path().filename().string().find("D:VorloDB.json.corrupt-") == 0;
     EXPECT_TRUE(kept);
+}
+
+// A fault in the content ends the game with one line naming the file, the field and the fault, and a
+// non-zero status: never an abort.
+TEST_F(UndercutBinary, BadContentExitsWithOneLineNamingFileAndField) {
+    const std::filesystem::path content = tmp.path() / "content";
+    std::filesystem::copy(testsupport::SourceDir() / "content", content,
+                          std::filesystem::copy_options::recursive);
+    std::string cars = testsupport::ReadText(content / "cars.json");
+    const std::size_t at = cars.find("\"topSpeed\": ") + 12;
+    cars.replace(at, cars.find_first_of(",\n", at) - at, "1e400");
+    testsupport::WriteText(content / "cars.json", cars);
+
+    setenv("UNDERCUT_CONTENT_DIR", content.c_str(), 1);
+    Result r = RunUndercut({"--headless", "--data-dir", Path("D"), "--frames", "2"}, tmp.path());
+    unsetenv("UNDERCUT_CONTENT_DIR");
+    EXPECT_EQ(r.status, 1) << r.err;
+    EXPECT_EQ(r.err, "undercut: cars.json: cars[0].topSpeed: is a number too large to be read\n");
+}
+
+// Two copies at once: the second says the game is already open and leaves the save to the first.
+TEST_F(UndercutBinary, ASecondCopyOfTheGameLeavesTheSaveAlone) {
+    const std::string data = Path("D"), save = data + ":VorloDB.json";
+    ASSERT_EQ(RunUndercut({"--headless", "--data-dir", data, "--frames", "2"}, tmp.path()).status, 0);
+    const std::string before = testsupport::ReadText(save);
+    {
+        // The first copy holds the lock (as its process would) while the second starts and presses "m".
+        auto first = Vorlo::Data::SaveLock::Take(save);
+        ASSERT_TRUE(first->Held());
+        const std::string script = Path("script.json"), log = Path("log.txt");
+        testsupport::WriteText(script, R"([{"key": "m"}, {"until": "text:already open", "timeout": 2}])");
+        Result r =
+            RunUndercut({"--headless", "--data-dir", data, "--script", script, "--log", log}, tmp.path());
+        EXPECT_EQ(r.status, 0) << r.err;
+        EXPECT_NE(testsupport::ReadText(log).find("already open"), std::string::npos);
+    }
+    EXPECT_EQ(testsupport::ReadText(save), before) << "the second copy wrote the save";
 }

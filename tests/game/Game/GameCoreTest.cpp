@@ -134,6 +134,36 @@ TEST_F(GameFlowTest, EndRaceDestroysTheRaceReportsTheLevelThenCountsIt) {
     EXPECT_EQ(Vorlo::Data::Json::parse(ReadSave())["level"], "6");
 }
 
+// The end of a race covers the screen at once and clears it over 1 s, as the start does.
+TEST_F(GameFlowTest, EndRaceCoversTheScreenAndClearsItOverOneSecond) {
+    WriteSave("{\n  \"tutorial\": \"true\"\n}");
+    auto w = Launch();
+    w->scene.StepFrames(1);
+    w->core->LoadRace(0);
+    w->scene.StepSeconds(1.5);
+    ASSERT_FLOAT_EQ(GameView::Instance().OverlayAlpha(), 0.0f);
+    w->core->EndRace();
+    EXPECT_FLOAT_EQ(GameView::Instance().OverlayAlpha(), 1.0f) << "covered at once";
+    w->scene.StepSeconds(0.9);
+    EXPECT_GT(GameView::Instance().OverlayAlpha(), 0.0f) << "still clearing before 1 s";
+    w->scene.StepSeconds(0.15);
+    EXPECT_FLOAT_EQ(GameView::Instance().OverlayAlpha(), 0.0f);
+}
+
+// The tutorial is reported as level 0 whatever the stored level holds (a save from before the
+// tutorial existed, or one edited by hand), and the level counted on from there is the stored one.
+TEST_F(GameFlowTest, TheTutorialIsReportedAsLevelZeroWhateverTheStoredLevel) {
+    WriteSave("{\n  \"level\": \"7\",\n  \"tutorial\": \"false\"\n}");
+    auto w = Launch();
+    w->scene.StepFrames(1);
+    ASSERT_NE(w->core->CurrentRace(), nullptr);
+    EXPECT_EQ(w->core->CurrentRace()->Name(), "Tutorial");
+    ASSERT_FALSE(publisher.calls.empty());
+    EXPECT_EQ(publisher.calls.front(), "level_start 0");
+    w->core->EndRace();
+    EXPECT_EQ(publisher.calls.back(), "level_complete 7");
+}
+
 TEST_F(GameFlowTest, AFreshInstallReportsEveryLevelInTurnToTheAnalyticsLog) {
     // The default backend this time: the log beside the save file is what the publisher would get.
     Vorlo::Services::PublisherSdk::SetBackend(nullptr);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "engine/core/Random.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Transform.h"
 #include "engine/ui/Canvas.h"
@@ -70,6 +71,37 @@ TEST_F(GameViewTest, BurstCreditsOnceAfterOneSecondAndEveryCoinLands) {
     scene->StepSeconds(2.0);
     EXPECT_EQ(Money(), before + 500) << "credited once";
     EXPECT_FLOAT_EQ(view->_money->transform().LocalScale().x, 1.0f) << "the counter's punch settles";
+}
+
+// Each coin bursts out over 0.25 s to a random point of a 300 by 300 square centred where the prize
+// was shown: (x + (r1 - 0.5) * 300, y + (r2 - 0.5) * 300) with two fresh draws per coin.
+TEST_F(GameViewTest, TheCoinsBurstOverAThreeHundredSquareInAQuarterSecond) {
+    const engine::Vec2 from(960.0f, 540.0f);
+    engine::Random::InitState(21);
+    std::vector<engine::Vec2> expected;
+    for (int i = 0; i < 10; ++i) {
+        const float r1 = engine::Random::Value();
+        const float r2 = engine::Random::Value();
+        expected.emplace_back(from.x + (r1 - 0.5f) * 300.0f, from.y + (r2 - 0.5f) * 300.0f);
+    }
+    engine::Random::InitState(21);
+    view->AddMoney(100, from);
+    std::vector<engine::Transform*> coins;
+    for (auto* c : scene->FindObjectsOfType<Coin>()) coins.push_back(&c->transform());
+    ASSERT_EQ(coins.size(), 10u);
+    scene->StepSeconds(0.2);
+    bool anyOnTheWay = false;
+    for (size_t i = 0; i < coins.size(); ++i) {
+        const engine::Vec3 p = coins[i]->Position();
+        anyOnTheWay = anyOnTheWay || glm::distance(engine::Vec2(p.x, p.y), expected[i]) > 1.0f;
+    }
+    EXPECT_TRUE(anyOnTheWay) << "still bursting before 0.25 s";
+    scene->StepSeconds(0.05 + 1.0 / 60.0);
+    for (size_t i = 0; i < coins.size(); ++i) {
+        const engine::Vec3 p = coins[i]->Position();
+        EXPECT_NEAR(p.x, expected[i].x, 0.01f) << "coin " << i;
+        EXPECT_NEAR(p.y, expected[i].y, 0.01f) << "coin " << i;
+    }
 }
 
 TEST_F(GameViewTest, OverlappingBurstsEachCreditTheirOwnAmount) {

@@ -5,11 +5,15 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "engine/camera/VirtualCamera.h"
+#include "engine/core/Random.h"
 #include "engine/ui/Text.h"
 #include "game/Game/MonetizationService.h"
 #include "game/Racing/RaceWorld.h"
 #include "game/Racing/Views/ResultView.h"
+#include "game/Racing/Views/StandingsView.h"
 #include "game/RecordingPublisher.h"
 
 namespace {
@@ -43,16 +47,22 @@ TEST(RaceInstaller, PutsTheShuffledCarsOnTheGridAndHidesThemUntilTheStart) {
 }
 
 TEST(RaceInstaller, TheGridIsAUniformShuffle) {
-    // The player's slot over several races: every slot comes up.
+    // The player's slot over races with seeds of their own (so that nothing drawn before matters):
+    // each of the four slots comes up about a quarter of the time.
     std::vector<int> seen(4, 0);
-    for (int run = 0; run < 16; ++run) {
+    const int runs = 32;
+    for (int run = 0; run < runs; ++run) {
+        engine::Random::InitState(uint64_t(1000 + run));
         RaceWorld w(RaceCopy(kRace, 1, 4), {.WithHud = false});
         w.Step();
         const auto& cars = *w.installer->Cars();
         for (size_t i = 0; i < cars.size(); ++i)
             if (cars[i] == w.installer->PlayerCar()) ++seen[i];
     }
-    for (int slot = 0; slot < 4; ++slot) EXPECT_GT(seen[size_t(slot)], 0) << "slot " << slot;
+    for (int slot = 0; slot < 4; ++slot) {
+        EXPECT_GE(seen[size_t(slot)], 3) << "slot " << slot;
+        EXPECT_LE(seen[size_t(slot)], 14) << "slot " << slot;
+    }
 }
 
 TEST(RaceInstaller, TheGridScreenComesAtTheQualifyingCarsSecondCrossing) {
@@ -95,7 +105,7 @@ TEST(RaceInstaller, TheRaceStartsThreeSecondsAfterTheStartPress) {
 
     const double pressed = w.scene.clock().time;
     ASSERT_TRUE(w.StepUntil([&] { return w.race().State == RaceState::ONRACE; }, 5.0));
-    EXPECT_NEAR(w.scene.clock().time - pressed, Racing::RaceInstaller::kStartDelay, RaceWorld::kDt * 1.5);
+    EXPECT_NEAR(w.scene.clock().time - pressed, 3.0, RaceWorld::kDt * 1.5) << "3 s after the press";
     EXPECT_TRUE(w.player().IsRacing());
     EXPECT_EQ(w.player().PropertyManager->Tyre.Value(), hard.Tyre);
 }
@@ -125,9 +135,10 @@ TEST(RaceInstaller, ResultsComeThreeSecondsAfterThePlayerFinishesWithThePrizeFor
     ASSERT_EQ(w.player().RaceInfo->Placement.Value(), 2);
     EXPECT_TRUE(w.installer->EndCam->Enabled());
 
-    w.scene.StepSeconds(Racing::RaceInstaller::kResultsDelay - 0.1, RaceWorld::kDt);
+    // 3 s after the finish, not a frame sooner.
+    w.scene.StepSeconds(3.0 - 0.05, RaceWorld::kDt);
     EXPECT_FALSE(w.installer->ResultsShown());
-    ASSERT_TRUE(w.StepUntil([&] { return w.installer->ResultsShown(); }, 0.2));
+    ASSERT_TRUE(w.StepUntil([&] { return w.installer->ResultsShown(); }, 0.1));
     EXPECT_EQ(w.race().State, RaceState::ENDRACE);
     EXPECT_EQ(w.installer->Reward(), w.def->PrizeTable[1]);
     auto* results = w.root->GetComponentInChildren<Racing::Views::ResultView>(true);
@@ -135,6 +146,28 @@ TEST(RaceInstaller, ResultsComeThreeSecondsAfterThePlayerFinishesWithThePrizeFor
     EXPECT_EQ(results->Rows().size(), 4u);
     EXPECT_EQ(results->_reward->GetText(), std::to_string(w.def->PrizeTable[1]) + " <sprite=0>");
     EXPECT_EQ(publisher.calls.back(), "interstitial race_end");
+}
+
+// The standings turn edge-on while the results come in: to 90 degrees about the vertical over 0.5 s.
+TEST(RaceInstaller, TheStandingsTurnAwayOverHalfASecondWhenTheResultsComeIn) {
+    RaceWorld w(RaceCopy("", 1, 3));
+    ASSERT_TRUE(w.StepUntil([&] { return w.race().State == RaceState::ONRACE; }, 3.5));
+    auto* standings = w.root->GetComponentInChildren<Racing::Views::StandingsView>(true);
+    ASSERT_NE(standings, nullptr);
+    // The turn away from facing the player, in degrees (about the vertical: the only turn it makes).
+    auto yaw = [&] {
+        const engine::Quat q = standings->transform().LocalRotation();
+        return glm::degrees(2.0f * std::acos(std::min(1.0f, std::fabs(q.w))));
+    };
+    EXPECT_NEAR(yaw(), 0.0f, 0.01f) << "facing the player during the race";
+    w.player().RaceInfo->Lap.SetValue(2);
+    w.Step();
+    ASSERT_TRUE(w.StepUntil([&] { return w.installer->ResultsShown(); }, 3.5));
+    w.scene.StepSeconds(0.25, RaceWorld::kDt);
+    EXPECT_GT(yaw(), 5.0f) << "turning";
+    EXPECT_LT(yaw(), 89.0f) << "not there before 0.5 s";
+    w.scene.StepSeconds(0.25 + RaceWorld::kDt, RaceWorld::kDt);
+    EXPECT_NEAR(yaw(), 90.0f, 0.01f);
 }
 
 TEST(RaceInstaller, TheTutorialSkipsQualifyingAndStartsAtOnceWithoutAdverts) {
@@ -145,7 +178,7 @@ TEST(RaceInstaller, TheTutorialSkipsQualifyingAndStartsAtOnceWithoutAdverts) {
     EXPECT_TRUE(CarsShown(w));
     EXPECT_FALSE(w.installer->QualiCar->gameObject().ActiveSelf());
     ASSERT_TRUE(w.StepUntil([&] { return w.race().State == RaceState::ONRACE; }, 3.5));
-    EXPECT_NEAR(w.scene.clock().time, Racing::RaceInstaller::kStartDelay, 0.05);
+    EXPECT_NEAR(w.scene.clock().time, 3.0, 0.05);
     EXPECT_FALSE(w.grid()->IsShown());
     EXPECT_EQ(w.installer->QualiPasses(), 0);
 

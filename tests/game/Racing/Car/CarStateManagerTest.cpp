@@ -5,6 +5,7 @@
 #include "engine/core/Random.h"
 #include "engine/haptics/HapticsRecorder.h"
 #include "engine/render/ParticleSystem.h"
+#include "game/Racing/Car/CarSoundManager.h"
 #include "game/Racing/Car/CarTestWorld.h"
 #include "game/Racing/Car/DriveMath.h"
 #include "game/Racing/Car/States/PitState.h"
@@ -330,4 +331,49 @@ TEST(CarStates, ASpinSlidesFiveAheadAndTenAsideAndTurnsAboutOnce) {
         EXPECT_NEAR(turned, 360.0f, 8.0f) << seed;
         EXPECT_LT(std::abs(Racing::Car::SignedAngle(forward, car.transform().Forward())), 5.0f) << "heading about as before";
     }
+}
+
+// The knock-out sound is the attacker's: its own one-shot source plays the impact once as the attack
+// begins; the car that is hit plays nothing.
+TEST(CarStates, AKnockOutPlaysTheImpactOnTheAttackersOwnSound) {
+    CarTestWorld world;
+    CarStateManager& player = world.AddCar(PlainDriver("YOU", true), Vec3(0.0f, 0.0f, 20.0f));
+    CarStateManager& target = world.AddCar(PlainDriver("TGT"), Vec3(0.0f, 0.0f, 24.0f));
+    world.Step();
+    world.Start(player);
+    world.Start(target);
+    auto* mine = player.GetComponentInChildren<Racing::Car::CarSoundManager>();
+    auto* theirs = target.GetComponentInChildren<Racing::Car::CarSoundManager>();
+    ASSERT_TRUE(mine && theirs && mine->_oneShot && theirs->_oneShot && mine->_ko);
+    ASSERT_EQ(mine->_oneShot->VoiceCount(), 0u);
+    player.KnockOut();
+    EXPECT_EQ(mine->_oneShot->VoiceCount(), 1u) << "the impact plays once, at once";
+    EXPECT_EQ(theirs->_oneShot->VoiceCount(), 0u);
+    world.Step(3);
+    EXPECT_EQ(theirs->_oneShot->VoiceCount(), 0u);
+}
+
+// The side of a spin is the random draw at its start: right (+1) when the draw is above 0.5, else
+// left (-1), 10 units across.
+TEST(CarStates, ASpinGoesToTheSideItsDrawNames) {
+    int rights = 0, lefts = 0;
+    for (uint64_t seed = 1; seed <= 8; ++seed) {
+        CarTestWorld world;
+        CarStateManager& car = world.AddCar(PlainDriver("ONE"), Vec3(0.0f, 0.0f, 40.0f));
+        world.Step();
+        world.Start(car);
+        const Vec3 from = car.transform().Position();
+        const Vec3 right = car.transform().Right();
+        engine::Random::InitState(seed);
+        const float draw = engine::Random::Value();
+        engine::Random::InitState(seed);
+        car.Spin();
+        world.StepSeconds(2.1);
+        const float across = glm::dot(car.transform().Position() - from, right);
+        const float side = draw > 0.5f ? 1.0f : -1.0f;
+        EXPECT_NEAR(across, 10.0f * side, 0.6f) << "seed " << seed << ", draw " << draw;
+        (side > 0 ? rights : lefts)++;
+    }
+    EXPECT_GT(rights, 0);
+    EXPECT_GT(lefts, 0);
 }

@@ -3,16 +3,22 @@
 // the exit, the player's camera and pulses, and the two ways a stop could strand a car.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "engine/camera/VirtualCamera.h"
 #include "engine/core/Log.h"
+#include "engine/core/Random.h"
 #include "engine/haptics/HapticsRecorder.h"
 #include "engine/physics/Collider.h"
 #include "engine/spline/SplineFollower.h"
+#include "game/Game/MonetizationService.h"
 #include "game/Racing/Car/States/PitState.h"
+#include "game/Racing/Car/States/RacingState.h"
 #include "game/Racing/Pit/PitBox.h"
 #include "game/Racing/Pit/PitTyreCrew.h"
 #include "game/Racing/RaceFixtures.h"
 #include "game/Racing/RaceWorld.h"
+#include "game/RecordingPublisher.h"
 #include "game/Scenes/TrackBuilder.h"
 
 namespace {
@@ -143,8 +149,114 @@ TEST(PitStop, ARepairFollowsTheTyresAndRestoresHealth) {
     EXPECT_TRUE(car.IsRacing());
 }
 
+// A stop with a repair, frame by frame from the moment the car stands in its box: the lift (after
+// 0.25 s, up to 0.1 over 1 s), the 2 s refuel, the 0.25 s lowering once the wheels are on, the 1 s
+// wait after it, a repair of 1.5 to 3.0 s, and the player's "pit_exit" advert as the car drives off.
+TEST(PitStop, TheBoxServiceKeepsItsTimes) {
+    testsupport::RecordingPublisher publisher;
+    PitWorld w;
+    MonetizationService::IntersAvail = true;  // as in a race other than the tutorial
+    CarStateManager& car = w.player();
+    car.PropertyManager->Crash();
+    car.GetRacingState()->DistanceTravelled = 60.0f / car.PropertyManager->Car->FuelConsumptionOverDistance;
+    w.Step();
+    ASSERT_NEAR(car.PropertyManager->Fuel(), 40.0f, 0.5f);
+    car.SetPitStop(w.Other(car.PropertyManager->Tyre.Value()), true);
+    w.BeforeThePitEntry(car);
+    ASSERT_TRUE(w.StepUntil([&] { return car.InPittingStatus.Value() == InPitStatus::TyreChange; }, 120.0));
+
+    struct Sample {
+        double t;
+        float y, fuel, health;
+        InPitStatus status;
+        size_t adverts;
+    };
+    std::vector<Sample> samples;
+    const double arrived = w.scene.clock().time;
+    auto record = [&] {
+        size_t adverts = 0;
+        for (const auto& c : publisher.calls) adverts += c == "interstitial pit_exit";
+        samples.push_back({w.scene.clock().time - arrived, car.transform().Position().y,
+                           car.PropertyManager->Fuel(), car.PropertyManager->Health(),
+                           car.InPittingStatus.Value(), adverts});
+    };
+    record();
+    while (car.InPittingStatus.Value() != InPitStatus::Move && samples.back().t < 20.0) {
+        w.Step();
+        record();
+    }
+    ASSERT_EQ(car.InPittingStatus.Value(), InPitStatus::Move);
+    const double frame = RaceWorld::kDt * 1.5;
+    auto firstTime = [&](auto holds) {
+        for (const Sample& x : samples)
+            if (holds(x)) return x.t;
+        return -1.0;
+    };
+
+    // The lift.
+    float peak = 0.0f;
+    for (const Sample& x : samples) peak = std::max(peak, x.y);
+    EXPECT_NEAR(peak, 0.1f, 1e-4f) << "lifted 0.1";
+    EXPECT_LT(firstTime([](const Sample& x) { return x.y > 1e-5f; }), 0.25 + frame) << "after a 0.25 s delay";
+    EXPECT_GT(firstTime([](const Sample& x) { return x.y > 1e-5f; }), 0.25 - frame);
+    const double lowering = [&] {
+        for (size_t i = 1; i < samples.size(); ++i)
+            if (samples[i].y < samples[i - 1].y - 1e-6f) return samples[i - 1].t;
+        return -1.0;
+    }();
+    ASSERT_GT(lowering, 0.0);
+    if (lowering > 1.25 + frame) {
+        EXPECT_NEAR(firstTime([](const Sample& x) { return x.y >= 0.1f - 1e-5f; }), 1.25, frame)
+            << "up in 1 s";
+    }
+
+    // The refuel: a full tank 2 s after the car stands, not before.
+    EXPECT_NEAR(firstTime([](const Sample& x) { return x.fuel >= 100.0f - 1e-3f; }), 2.0, frame);
+
+    // Down in 0.25 s once the wheels are on, then a 1 s wait before the repair.
+    EXPECT_NEAR(firstTime([&](const Sample& x) { return x.t > lowering && x.y <= 1e-5f; }) - lowering, 0.25,
+                frame);
+    const double repair = firstTime([](const Sample& x) { return x.status == InPitStatus::Repair; });
+    EXPECT_NEAR(repair - lowering, 1.0, frame);
+
+    // The repair takes 1.5 to 3.0 s and ends with full health as the car drives off.
+    const double released = samples.back().t;
+    EXPECT_GE(released - repair, 1.5 - frame);
+    EXPECT_LE(released - repair, 3.0 + frame);
+    EXPECT_NEAR(samples.back().health, 100.0f, 1e-3f);
+    EXPECT_LT(samples[samples.size() - 3].health, 100.0f);
+
+    // The advert, once, as the player's car leaves the box.
+    EXPECT_EQ(samples[samples.size() - 2].adverts, 0u);
+    EXPECT_EQ(samples.back().adverts, 1u);
+    MonetizationService::IntersAvail = false;
+}
+
+// The repair time is drawn afresh for every stop, uniformly from 1.5 to 3.0 s.
+TEST(PitStop, ARepairLastsOneAndAHalfToThreeSeconds) {
+    std::vector<double> times;
+    for (uint64_t seed : {11u, 12u, 13u, 14u, 15u, 16u}) {
+        PitWorld w;
+        engine::Random::InitState(seed);
+        CarStateManager& car = w.player();
+        car.PropertyManager->Crash();
+        car.SetPitStop(w.Other(car.PropertyManager->Tyre.Value()), true);
+        w.BeforeThePitEntry(car);
+        ASSERT_TRUE(w.StepUntil([&] { return car.InPittingStatus.Value() == InPitStatus::Repair; }, 120.0));
+        const double from = w.scene.clock().time;
+        ASSERT_TRUE(w.StepUntil([&] { return car.InPittingStatus.Value() == InPitStatus::Move; }, 5.0));
+        times.push_back(w.scene.clock().time - from);
+        EXPECT_GE(times.back(), 1.5 - RaceWorld::kDt) << seed;
+        EXPECT_LE(times.back(), 3.0 + RaceWorld::kDt) << seed;
+    }
+    const auto [shortest, longest] = std::minmax_element(times.begin(), times.end());
+    EXPECT_GT(*longest - *shortest, 0.4) << "drawn afresh each time";
+}
+
 TEST(PitStop, AnOpponentsStopGoesThroughItsOwnBoxWithoutCameraOrPulses) {
+    testsupport::RecordingPublisher publisher;
     PitWorld w(2);
+    MonetizationService::IntersAvail = true;  // adverts allowed: still none for an opponent's stop
     CarStateManager* opponent = nullptr;
     for (auto& car : *w.installer->Cars())
         if (car != w.installer->PlayerCar()) opponent = car.get();
@@ -158,6 +270,8 @@ TEST(PitStop, AnOpponentsStopGoesThroughItsOwnBoxWithoutCameraOrPulses) {
     EXPECT_FALSE(log.camOnDuringService);
     EXPECT_EQ(pulses.Count(), 0u);
     EXPECT_EQ(opponent->PropertyManager->Tyre.Value(), w.Compound("hard"));
+    EXPECT_TRUE(publisher.calls.empty()) << publisher.calls.front();
+    MonetizationService::IntersAvail = false;
 }
 
 // A knock-out's spin cannot reach a car in the pit lane: the car is out of the attack's reach and a
@@ -267,18 +381,23 @@ TEST(PitStop, TheLaneOffsetEasesInOnTheWayInAndIsSetAtOnceAfterTheBox) {
     car.SetPitStop(w.Other(car.PropertyManager->Tyre.Value()), false);
     w.BeforeThePitEntry(car);
     ASSERT_TRUE(w.StepUntil([&] { return car.PittingStatus.Value() == PitStatus::InPit; }, 60.0));
-    // The approach: the follower waits, then drifts a unit to the side over a second.
-    w.scene.StepSeconds(Racing::Car::States::PitState::kApproachTime + 0.1, RaceWorld::kDt);
+    // The approach: 0.5 s to the lane's start, then a drift of 1 unit to the side over 1 s.
+    w.scene.StepSeconds(0.5 - RaceWorld::kDt * 1.5, RaceWorld::kDt);
+    EXPECT_FLOAT_EQ(follower->Offset().x, 0.0f) << "no drift during the 0.5 s approach";
+    w.scene.StepSeconds(0.1 + RaceWorld::kDt * 1.5, RaceWorld::kDt);
     ASSERT_TRUE(follower->Enabled());
     EXPECT_GT(follower->Offset().x, 0.0f);
     EXPECT_LT(follower->Offset().x, 0.5f);
-    w.scene.StepSeconds(Racing::Car::States::PitState::kDriftTime, RaceWorld::kDt);
-    EXPECT_FLOAT_EQ(follower->Offset().x, Racing::Car::States::PitState::kLaneOffset);
+    w.scene.StepSeconds(0.8, RaceWorld::kDt);
+    EXPECT_LT(follower->Offset().x, 1.0f) << "the drift takes 1 s";
+    EXPECT_GT(follower->Offset().x, 0.5f);
+    w.scene.StepSeconds(0.1 + RaceWorld::kDt, RaceWorld::kDt);
+    EXPECT_FLOAT_EQ(follower->Offset().x, 1.0f);
     // On the box spline the car runs on its centre; back on the lane, at the side at once.
     ASSERT_TRUE(w.StepUntil([&] { return follower->GetSpline() == box->_boxSpline; }, 60.0));
     EXPECT_FLOAT_EQ(follower->Offset().x, 0.0f);
     ASSERT_TRUE(w.StepUntil([&] { return follower->GetSpline() == car.PitLane; }, 60.0));
-    EXPECT_FLOAT_EQ(follower->Offset().x, Racing::Car::States::PitState::kLaneOffset);
+    EXPECT_FLOAT_EQ(follower->Offset().x, 1.0f);
 }
 
 TEST(PitStop, ABoxTriggerMeansNothingToACarOutsideThePitLane) {

@@ -174,12 +174,16 @@ TEST_F(StoreTest, DeleteSaveRemovesTheFileAndTheNextChangeWritesOnlyItself) {
     EXPECT_EQ(moneyAgain.Value(), 0) << "an absent key loads its default";
 }
 
-TEST_F(StoreTest, AZeroLengthFileIsAFirstStart) {
+// A save is never written empty, so an empty file is damage (a write cut short by the system), not a
+// first start: it is kept aside and the player is told.
+TEST_F(StoreTest, AZeroLengthFileIsDamageNotAFirstStart) {
     WriteSave("");
-    engine::Scene scene;
     engine::LogCapture log;
+    engine::Scene scene;
     EXPECT_EQ(Store().GetRawData(), "{}");
-    EXPECT_TRUE(log.Errors().empty());
+    ASSERT_EQ(log.Errors().size(), 1u);
+    EXPECT_NE(log.Errors()[0].find("it is empty"), std::string::npos) << log.Errors()[0];
+    EXPECT_EQ(Store().Notice().Value(), VorloDataManager::kLostNotice);
 }
 
 TEST_F(StoreTest, AByteOrderMarkIsHonoured) {

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/physics/Physics.h"
 #include "engine/render/TrailRenderer.h"
 #include "game/Racing/Car/CarTestWorld.h"
 #include "game/Racing/Car/DriveMath.h"
@@ -165,6 +166,51 @@ TEST(Driving, ADodgeIsLimitedToFortyFiveDegrees) {
         EXPECT_NEAR(glm::distance(avoid, expected), 0.0f, 1e-5f) << k.wallX;
         EXPECT_NEAR(SignedAngle(Vec3(0, 0, 1), avoid), k.expectedAngle, 1e-3f) << k.wallX;
     }
+}
+
+// A car ahead is dodged by the direction towards where the front rays meet it, mirrored about that
+// car's own right: v - 2 (v . r) r. The leader stands turned, so its right is not the follower's.
+TEST(Driving, ACarAheadIsDodgedByMirroringAboutItsOwnRight) {
+    std::vector<Vec3> dodges;
+    for (float yaw : {30.0f, -30.0f}) {
+        OneCar c(kStraightPart, Vec3(0, 0, 1));
+        const Vec3 leaderAt = kStraightPart + Vec3(0.4f, 0.0f, 1.85f + 1.0f + 1.8f);
+        const Vec3 leaderForward(std::sin(yaw * engine::kDeg2Rad), 0.0f, std::cos(yaw * engine::kDeg2Rad));
+        CarStateManager& leader = c.world.AddCar(PlainDriver("LEAD"), leaderAt, leaderForward);
+        c.world.Step();
+        c.car->transform().SetPosition(kStraightPart);
+        c.car->transform().SetRotation(engine::QuatIdentity());
+        c.racing().SetSpeed(10.0f);
+        CarTestWorld::Racing(leader).SetSpeed(10.0f);
+
+        // Where the front rays meet the leader: the nearest hit within 2 + 10 / 5 units.
+        engine::RaycastHit nearest;
+        bool any = false;
+        for (const auto& ray : c.racing()._frontRays) {
+            engine::RaycastHit hit;
+            if (engine::Physics::Raycast(ray->Position(), ray->Forward(), 4.0f, c.racing().CollisionMask,
+                                         hit) &&
+                (!any || hit.distance < nearest.distance)) {
+                nearest = hit;
+                any = true;
+            }
+        }
+        ASSERT_TRUE(any) << yaw;
+        const Vec3 v = glm::normalize(nearest.point - kStraightPart);
+        const Vec3 r = leader.transform().Right();
+        Vec3 expected = glm::normalize(v - 2.0f * glm::dot(v, r) * r);
+        const float a = SignedAngle(Vec3(0, 0, 1), expected);
+        if (a > 45.0f) expected = glm::normalize(Vec3(1, 0, 1));
+        if (a < -45.0f) expected = glm::normalize(Vec3(-1, 0, 1));
+
+        const Vec3 avoid = c.racing().HandleSteering(Vec3(0, 0, 1));
+        EXPECT_TRUE(c.racing().LastSight().FrontCar) << yaw;
+        EXPECT_NEAR(glm::distance(avoid, expected), 0.0f, 1e-4f)
+            << "yaw " << yaw << ": avoid (" << avoid.x << ", " << avoid.z << "), expected (" << expected.x
+            << ", " << expected.z << ")";
+        dodges.push_back(avoid);
+    }
+    EXPECT_GT(glm::distance(dodges[0], dodges[1]), 0.05f) << "the leader's own right decides the dodge";
 }
 
 TEST(Driving, NothingSeenLeavesTheCourseAlone) {
