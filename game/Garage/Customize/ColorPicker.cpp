@@ -1,0 +1,36 @@
+#include "game/Garage/Customize/ColorPicker.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/ui/Button.h"
+#include "game/Garage/UiSound.h"
+
+namespace Garage::Customize {
+
+void ColorPicker::Init(Vorlo::Data::SavableInt& target) {
+    _target = &target;
+    _swatches.clear();
+    // A picker hidden behind the other tab still has its row: swatches are taken whether the row shows
+    // or not, leaving out only a swatch switched off itself.
+    for (ColorPickerElement* swatch : GetComponentsInChildren<ColorPickerElement>(true))
+        if (swatch->gameObject().ActiveSelf()) _swatches.emplace_back(swatch);
+    const int selected = target.Value();
+    if (selected >= 0 && selected < int(_swatches.size())) _swatches[size_t(selected)]->SetSelect(true);
+    _clicks.clear();
+    for (size_t k = 0; k < _swatches.size(); ++k) {
+        auto* button = _swatches[k]->GetComponent<engine::ui::Button>();
+        if (!button) continue;
+        const int id = int(k);
+        _clicks.push_back(button->OnClick().Subscribe([this, id](const engine::Unit&) { Select(id); }));
+    }
+}
+
+void ColorPicker::Select(int k) {
+    UiSound::PlayClick();
+    // The same id again changes nothing and saves nothing.
+    _target->SetValue(k);
+    for (const auto& swatch : _swatches)
+        if (swatch) swatch->SetSelect(false);
+    if (ColorPickerElement* chosen = _swatches[size_t(k)].get()) chosen->SetSelect(true);
+}
+
+}  // namespace Garage::Customize
