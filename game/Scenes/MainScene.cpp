@@ -93,10 +93,11 @@ engine::Template MainScene(MainSceneSettings settings) {
 
                 // The garage: its set, its interface and the deal of the chosen looks.
                 const Content::CatalogRef catalog = Content::ContentLoader::Shared();
-                const GarageObjects garage = BuildGarage(
-                    scene, *catalog,
-                    settings.standInRaces ? StandInRaces(settings.raceCount) : catalog->GarageRaces(),
-                    kGarageOrder);
+                std::vector<Properties::RaceRef> races = catalog->GarageRaces();
+                if (settings.standInRaces)
+                    races = settings.standInRaceDefinitions.empty() ? StandInRaces(settings.raceCount)
+                                                                    : settings.standInRaceDefinitions;
+                const GarageObjects garage = BuildGarage(scene, *catalog, races, kGarageOrder);
 
                 engine::GameObject& top = MakeCanvas(scene, "GameView", kTopOrder);
                 ui::RectTransform& overlayRect = ui::CreateUiObject(top, "Overlay");
@@ -113,9 +114,9 @@ engine::Template MainScene(MainSceneSettings settings) {
                 coreObject.AddComponent<Vorlo::Views::GameSettings>();
                 if (settings.standInRaces) {
                     core._tutorial = PlaceholderRaceTemplate("TUTORIAL", settings.tutorialSeconds, true);
-                    for (int i = 0; i < settings.raceCount; ++i)
-                        core._racePrefabs.push_back(PlaceholderRaceTemplate("RACE " + std::to_string(i + 1),
-                                                                            settings.raceSeconds, false));
+                    for (const Properties::RaceRef& race : races)
+                        core._racePrefabs.push_back(
+                            PlaceholderRaceTemplate(race->Name, settings.raceSeconds, false));
                 } else {
                     InstallRaceTemplates(core, catalog);
                 }

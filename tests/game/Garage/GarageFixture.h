@@ -46,6 +46,7 @@ protected:
         o.scene.standInRaces = standInRaces;
         o.scene.raceSeconds = 2.0f;
         o.scene.raceCount = 3;
+        o.scene.standInRaceDefinitions = races;
         session = std::make_unique<Scenes::GameSession>(o);
         Step();
     }
@@ -84,7 +85,19 @@ protected:
     ::Profile& profile() { return GameCore::Profile(); }
     Vorlo::Data::Json Save() const { return Vorlo::Data::Json::parse(ReadSave()); }
 
+    // A race definition of the test's own for the list of stand-in races.
+    static Properties::RaceRef Race(const std::string& name, int cost, bool open, int laps = 3) {
+        auto race = std::make_shared<Properties::RacePropertiesSO>();
+        race->Name = name;
+        race->Cost = cost;
+        race->DefaultUnlocked = open;
+        race->LapCount = laps;
+        return race;
+    }
+
     std::unique_ptr<Scenes::GameSession> session;
+    // The stand-in races' definitions (empty: three free ones).
+    std::vector<Properties::RaceRef> races;
     int clicks = 0;
 };
 
