@@ -13,8 +13,10 @@ void ColorPicker::Init(Vorlo::Data::SavableInt& target) {
     // or not, leaving out only a swatch switched off itself.
     for (ColorPickerElement* swatch : GetComponentsInChildren<ColorPickerElement>(true))
         if (swatch->gameObject().ActiveSelf()) _swatches.emplace_back(swatch);
-    const int selected = target.Value();
-    if (selected >= 0 && selected < int(_swatches.size())) _swatches[size_t(selected)]->SetSelect(true);
+    // An id with no swatch (a save edited by hand) reads as the first, as the deal reads it.
+    const int saved = target.Value();
+    const size_t selected = saved >= 0 && saved < int(_swatches.size()) ? size_t(saved) : 0;
+    if (selected < _swatches.size()) _swatches[selected]->SetSelect(true);
     _clicks.clear();
     for (size_t k = 0; k < _swatches.size(); ++k) {
         auto* button = _swatches[k]->GetComponent<engine::ui::Button>();

@@ -15,7 +15,7 @@ namespace Garage::Customize {
 
 class ColorPicker : public engine::Component {
 public:
-    // Binds the row to `target`. An id with no swatch (a save edited by hand) checks none.
+    // Binds the row to `target`. An id with no swatch (a save edited by hand) checks the first.
     void Init(Vorlo::Data::SavableInt& target);
 
     const std::vector<engine::Ptr<ColorPickerElement>>& Swatches() const { return _swatches; }

@@ -55,7 +55,13 @@ protected:
     void Step(int frames = 1) { scene().StepFrames(frames, kDt); }
     void StepSeconds(float seconds) { Step(int(seconds / kDt + 0.5f)); }
 
-    engine::GameObject* Find(const std::string& path) { return scene().Find(path); }
+    // The object at `path`, active or not (its root must be active).
+    engine::GameObject* Find(const std::string& path) {
+        const size_t slash = path.find('/');
+        engine::GameObject* root = scene().Find(path.substr(0, slash));
+        if (!root || slash == std::string::npos) return root;
+        return root->FindChild(path.substr(slash + 1));
+    }
     template <class T>
     T* Get(const std::string& path) {
         engine::GameObject* g = Find(path);
