@@ -61,7 +61,7 @@ Panel& Frame(GameObject& canvas, const std::string& name, const std::string& tit
 
 // --- Race list.
 
-constexpr Vec2 kCardSize{380.0f, 440.0f};
+constexpr Vec2 kCardSize{380.0f, 460.0f};
 constexpr float kCardGap = 40.0f;
 
 Garage::Race::RaceElement& RaceCard(GameObject& row, int k) {
@@ -77,19 +77,19 @@ Garage::Race::RaceElement& RaceCard(GameObject& row, int k) {
         Kit::TextButton(card, "Face", "", Kit::kCentre, Vec2(0.0f), kCardSize, Kit::kCardColor);
     GameObject& f = face.gameObject();
     if (GameObject* empty = f.FindChild("Label")) empty->SetActive(false);
-    Kit::Panel(f, "IconBack", Kit::kTop, Vec2(0.0f, -18.0f), Vec2(kCardSize.x - 36.0f, 226.0f),
+    Kit::Panel(f, "IconBack", Kit::kTop, Vec2(0.0f, -18.0f), Vec2(kCardSize.x - 36.0f, 200.0f),
                Color(0.08f, 0.09f, 0.12f, 1.0f))
         .SetRaycastTarget(false);
     // The circuit's outline, and over it the race's own picture when it has one.
     ui::RectTransform& outline =
-        Kit::Element(f, "Outline", Kit::kTop, Vec2(0.0f, -26.0f), Vec2(300.0f, 210.0f));
+        Kit::Element(f, "Outline", Kit::kTop, Vec2(0.0f, -26.0f), Vec2(300.0f, 184.0f));
     outline.gameObject().AddComponent<Garage::Race::TrackOutline>().SetRaycastTarget(false);
-    ui::Image& icon = Kit::Icon(f, "Icon", "", Kit::kTop, Vec2(0.0f, -26.0f), Vec2(210.0f));
+    ui::Image& icon = Kit::Icon(f, "Icon", "", Kit::kTop, Vec2(0.0f, -26.0f), Vec2(184.0f));
     ui::Text& name =
-        Kit::Label(f, "Name", "", Kit::kTop, Vec2(0.0f, -252.0f), Vec2(kCardSize.x - 24.0f, 56.0f), 40.0f);
+        Kit::Label(f, "Name", "", Kit::kTop, Vec2(0.0f, -228.0f), Vec2(kCardSize.x - 24.0f, 56.0f), 40.0f);
     name.SetBold(true);
     ui::Text& laps =
-        Kit::Label(f, "Laps", "", Kit::kTop, Vec2(0.0f, -306.0f), Vec2(kCardSize.x - 24.0f, 40.0f), 34.0f);
+        Kit::Label(f, "Laps", "", Kit::kTop, Vec2(0.0f, -282.0f), Vec2(kCardSize.x - 24.0f, 40.0f), 34.0f);
     laps.SetColor(Kit::kMuted);
     ui::Image& go =
         Kit::Panel(f, "Go", Kit::kBottom, Vec2(0.0f, 18.0f), Vec2(kCardSize.x - 36.0f, 64.0f), Kit::kRed);
@@ -97,8 +97,8 @@ Garage::Race::RaceElement& RaceCard(GameObject& row, int k) {
     Kit::LabelFill(go.gameObject(), "Label", "RACE", 40.0f).SetBold(true);
 
     GameObject& overlay = Kit::PanelFill(card, "Overlay", Color(0.02f, 0.03f, 0.05f, 0.72f)).gameObject();
-    Kit::Icon(overlay, "Lock", "lock", Kit::kTop, Vec2(0.0f, -60.0f), Vec2(120.0f));
-    ui::Button& unlock = Kit::TextButton(overlay, "Unlock", "", Kit::kBottom, Vec2(0.0f, 12.0f),
+    Kit::Icon(overlay, "Lock", "lock", Kit::kTop, Vec2(0.0f, -50.0f), Vec2(120.0f));
+    ui::Button& unlock = Kit::TextButton(overlay, "Unlock", "", Kit::kBottom, Vec2(0.0f, 10.0f),
                                          Vec2(kCardSize.x - 24.0f, Kit::kMinTouch), Kit::kGold, 38.0f);
     // Out of reach it stays solid, greyed: nothing of the card under it shows through.
     ui::ColorBlock greyed = unlock.Colors();

@@ -265,11 +265,11 @@ GarageSetObjects BuildGarageSet(engine::Scene& scene, engine::GameObject& garage
     // buttons below it stays clear. Each panel's view leaves its panel's side of the screen to it.
     // Seen from the front, +x lies to the left of the screen.
     out.HomeCam =
-        &Camera(scene, garage, "Garage Camera", Vec3(3.0f, 3.6f, 11.2f), Vec3(-1.0f, 0.3f, 0.0f), 40.0f, 5);
+        &Camera(scene, garage, "Garage Camera", Vec3(3.2f, 4.2f, 13.2f), Vec3(-1.0f, 0.8f, 0.0f), 40.0f, 5);
     out.RaceCam =
         &Camera(scene, garage, "Race Camera", Vec3(0.5f, 7.5f, 12.5f), Vec3(-0.6f, -2.2f, 0.0f), 40.0f, 10);
-    out.UpgradeCam =
-        &Camera(scene, garage, "Upgrade Camera", Vec3(-1.6f, 2.7f, 8.6f), Vec3(-2.6f, 0.5f, 0.0f), 40.0f, 10);
+    out.UpgradeCam = &Camera(scene, garage, "Upgrade Camera", Vec3(-2.4f, 3.1f, 10.8f),
+                             Vec3(-3.3f, 0.5f, 0.0f), 40.0f, 10);
     out.CustomizeCam = &Camera(scene, garage, "Customize Camera", Vec3(3.4f, 3.1f, 12.6f),
                                Vec3(1.9f, 0.9f, 0.8f), 40.0f, 10);
     for (engine::VirtualCamera* cam : {out.RaceCam, out.UpgradeCam, out.CustomizeCam}) cam->SetEnabled(false);

@@ -5,8 +5,8 @@
 // picture. Writes game-test.png (the first start) and game-test-reload.png beside the page.
 //
 // What it reads of the game (Module.undercutState): frames, clicks, money, level, tapX / tapY / tapTarget
-// (the next button: 1 START, 2 RACE, 3 PIT STOP, 0 none), and Module.undercutSyncCount (copies of the
-// saved files into the browser's storage).
+// (the next button: 1 START, 2 RACE, 3 PIT STOP, 4 the garage's first race card, 0 none), and
+// Module.undercutSyncCount (copies of the saved files into the browser's storage).
 //
 //   node web/test/game-test.mjs [PAGE_DIR]      (default build/web/app/undercut)
 //
@@ -18,7 +18,7 @@ import { join } from 'node:path';
 process.env.UNDERCUT_PAGE_DIR = process.env.UNDERCUT_PAGE_DIR || 'build/web/app/undercut';
 const { fail, launch, phone, pictureStats, readPng, root, server, url } = await import('./page-harness.mjs');
 
-const targets = ['none', 'START', 'RACE', 'PIT STOP'];
+const targets = ['none', 'START', 'RACE', 'PIT STOP', 'the first race card'];
 // The persistent data path is /data/undercut; the save file lies beside it.
 const savePath = '/data/undercut:VorloDB.json';
 
@@ -133,7 +133,10 @@ try {
       throw new Error(`after a reload the game did not read its save from the storage (money ${seen}, stored ${money})`);
     });
   console.log(`game test: after a reload the game has the stored money (${money})`);
+  // RACE opens the garage's race list; its first card starts the race.
   await tapNext(page, 60000);
+  await page.waitForTimeout(700);
+  await tapNext(page, 15000);
   // The race fades in over a second; count the frames meanwhile.
   const before = await page.evaluate(() => [window.Module.undercutState.frames, performance.now()]);
   await page.waitForTimeout(2500);
