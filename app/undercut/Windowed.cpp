@@ -13,8 +13,8 @@
 #include "engine/backends/platform/SceneCapture.h"
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
-#include "game/Content/ContentError.h"
 #include "game/Content/ContentLoader.h"
+#include "game/Content/ContentError.h"
 #ifdef __EMSCRIPTEN__
 #include "engine/backends/platform/PageState.h"
 #include "engine/ui/UiAutomation.h"
@@ -80,8 +80,8 @@ engine::Scene* StartGame(const Options& options) {
 // What the page (and its browser test) can read of the game, in Module.undercutState: the player's
 // money and level once the profile is read, and the button a player would tap next (tapX / tapY:
 // its centre as fractions of the screen from the top left; tapTarget: its place in kTapTargets from
-// 1, 0 when none of them shows). A target is a button's text or its object path. Every button in
-// reach is published too (PageButtons).
+// 1, 0 when none of them shows). A target is a button's text or its object path. Every button on
+// the screen is published too (PageButtons).
 constexpr const char* kTapTargets[] = {"START", "RACE", "PIT STOP",
                                        "GarageCanvas/Races/Viewport/Row/Card 1/Face"};
 
