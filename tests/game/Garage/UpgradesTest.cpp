@@ -2,7 +2,9 @@
 #include <vector>
 
 #include "engine/ui/Gradient.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "game/Game/GameView.h"
 #include "game/Garage/GarageFixture.h"
 #include "game/Garage/Upgrade/UpgradeElement.h"
 #include "game/Racing/Car/CarPropertyManager.h"
@@ -163,4 +165,20 @@ TEST_F(UpgradesTest, BoughtLevelsRaiseThePlayerCarsFiguresInTheNextRace) {
     EXPECT_FLOAT_EQ(up.acceleration - base.acceleration, 1.0f);
     EXPECT_FLOAT_EQ(up.brakeDistance - base.brakeDistance, 3 * -0.5f);
     EXPECT_FLOAT_EQ(up.crash, 30.0f - 5.0f);
+}
+
+// The money counter on the game's top layer follows every purchase of the garage.
+TEST_F(UpgradesTest, TheMoneyCounterFollowsEveryPurchase) {
+    races = {Race("Harbour Dash", 0, true), Race("Quarry Loop", 200, false)};
+    LaunchWith(R"("money": "400")");
+    engine::ui::Text& counter =
+        engine::ui::CreateUiObject(*Find("GameView"), "Money").gameObject().AddComponent<engine::ui::Text>();
+    GameView::Instance()._money = engine::Ptr<engine::ui::Text>(&counter);
+    ASSERT_TRUE(Tap(Card("Durability") + "/Buy"));
+    EXPECT_EQ(counter.GetText(), "250 <sprite=0>");
+    ASSERT_TRUE(Tap("GarageCanvas/Upgrades/Back"));
+    StepSeconds(0.6f);
+    Open("Race");
+    ASSERT_TRUE(Tap("GarageCanvas/Races/Viewport/Row/Card 2/Overlay/Unlock"));
+    EXPECT_EQ(counter.GetText(), "50 <sprite=0>");
 }
