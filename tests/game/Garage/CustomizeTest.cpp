@@ -173,7 +173,9 @@ TEST_F(CustomizeTest, AChosenLiveryAndDriverColourShowAtOnceAndReachTheNextRace)
             EXPECT_EQ(car->DriverMesh[0]->SharedMaterial(0)->color, chosenColour.BaseColor);
             EXPECT_EQ(car->Driver->Icon, icons[3]);
         }
-        if (car->Car == catalog().Cars()[1]) EXPECT_EQ(worn, Garage::Customize::LiveryTexture(Livery(0)));
+        if (car->Car == catalog().Cars()[1]) {
+            EXPECT_EQ(worn, Garage::Customize::LiveryTexture(Livery(0)));
+        }
     }
     for (auto* box : race->GetComponentsInChildren<Racing::Pit::PitBox>(true)) {
         if (!box->Driver->IsPlayer) continue;
