@@ -8,6 +8,7 @@
 
 #include "engine/audio/AudioListener.h"
 #include "engine/core/Application.h"
+#include "engine/core/Time.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/UiAutomation.h"
 #include "game/Game/GameCore.h"
@@ -47,7 +48,10 @@ Vorlo::Data::Json Buttons(engine::Scene& scene) {
 }
 
 Vorlo::Data::Json Game() {
-    Vorlo::Data::Json game{{"race", ""}, {"playerSkin", ""}, {"volume", engine::AudioListener::Volume()}};
+    Vorlo::Data::Json game{{"race", ""},
+                           {"playerSkin", ""},
+                           {"volume", engine::AudioListener::Volume()},
+                           {"time", engine::Time::UnscaledNow()}};
     if (!GameCore::HasProfile()) return game;
     engine::GameObject* race = GameCore::Instance().CurrentRace();
     if (!race) return game;

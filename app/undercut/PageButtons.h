@@ -5,7 +5,7 @@
 // left, icon the sprite of the button's "Icon" child, on whether it takes taps, reach whether a tap at
 // its centre lands on it rather than on something over it) and Module.undercutGame
 // ({race: the running race's name or "", playerSkin: the livery the player's race car wears, volume:
-// the listener's volume}). Natively nothing is published.
+// the listener's volume, time: the game's unscaled seconds so far}). Natively nothing is published.
 
 #include "engine/core/Scene.h"
 

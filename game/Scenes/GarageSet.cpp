@@ -271,7 +271,7 @@ GarageSetObjects BuildGarageSet(engine::Scene& scene, engine::GameObject& garage
     out.UpgradeCam = &Camera(scene, garage, "Upgrade Camera", Vec3(-2.4f, 3.1f, 10.8f),
                              Vec3(-3.3f, 0.5f, 0.0f), 40.0f, 10);
     out.CustomizeCam = &Camera(scene, garage, "Customize Camera", Vec3(3.4f, 3.1f, 12.6f),
-                               Vec3(1.9f, 0.9f, 0.8f), 40.0f, 10);
+                               Vec3(2.3f, 0.9f, 0.8f), 40.0f, 10);
     for (engine::VirtualCamera* cam : {out.RaceCam, out.UpgradeCam, out.CustomizeCam}) cam->SetEnabled(false);
     return out;
 }

@@ -11,9 +11,10 @@
 //   node web/test/garage-test.mjs [PAGE_DIR]      (default build/web/app/undercut)
 //
 // The page is opened with ?speed=8 (more game steps per frame, for tests, where the page offers it)
-// so the tutorial race passes quickly. Where it does not pass within UNDERCUT_TUTORIAL_SECONDS (150 by
-// default; a software renderer at real time needs about 8 minutes), the test reloads the page instead:
-// the tutorial is saved as played when it starts, so the garage shows. Exit code 0 on success; 77 when
+// so the tutorial race passes quickly. Where the game's clock runs no faster than real time (a software
+// renderer at real time needs about 8 minutes for it), the test leaves the tutorial after
+// UNDERCUT_TUTORIAL_SECONDS (0 by default) and reloads the page: the tutorial is saved as played when
+// it starts, so the garage shows. Exit code 0 on success; 77 when
 // Chromium or playwright-core is missing (CTest reports a skip).
 
 import { readFileSync, writeFileSync } from 'node:fs';
@@ -67,7 +68,8 @@ async function waitButton(page, pick, timeout = 15000, covered = false) {
     if (found) return found;
     await page.waitForTimeout(100);
   }
-  throw new Error(`no button ${typeof pick === 'string' ? pick : pick.toString()} came into reach`);
+  const seen = (await buttons(page)).map((b) => `${b.path}${b.reach ? '' : ' (covered)'}`).join(', ');
+  throw new Error(`no button ${typeof pick === 'string' ? pick : pick.toString()} came into reach; on the screen: ${seen || 'none'}`);
 }
 
 // Taps a button at its centre, as a finger would, once it is in reach and takes taps.
@@ -120,9 +122,15 @@ try {
   if (!(await game(page)).race) throw new Error('a first launch does not start with the tutorial');
   log(`the tutorial runs (${(await game(page)).race})`);
   // With the page's ?speed the race passes in about a minute; at real time on a slow software
-  // renderer it takes many minutes. Past the budget the tutorial is left as a player who closes the
-  // page mid-race leaves it: saved as played at its start, it is not offered again after a reload.
-  const tutorialBudget = Number(process.env.UNDERCUT_TUTORIAL_SECONDS || 150) * 1000;
+  // renderer it takes many minutes. When the game's clock runs no faster than real time, the tutorial
+  // is left as a player who closes the page mid-race leaves it: saved as played at its start, it is
+  // not offered again after a reload.
+  const clock0 = [(await game(page)).time, Date.now()];
+  await page.waitForTimeout(8000);
+  const clock1 = [(await game(page)).time, Date.now()];
+  const pace = (clock1[0] - clock0[0]) / ((clock1[1] - clock0[1]) / 1000);
+  const tutorialBudget = (pace >= 2 ? 10 * 60 : Number(process.env.UNDERCUT_TUTORIAL_SECONDS || 0)) * 1000;
+  log(`the game's clock runs at ${pace.toFixed(2)} times real time`);
   const tutorialUntil = Date.now() + tutorialBudget;
   let finished = false;
   for (;;) {
@@ -144,7 +152,7 @@ try {
   }
   if (!finished) {
     const save = await storedSave(page, (s) => s.tutorial === 'true');
-    log(`the tutorial runs at real time here; left after ${tutorialBudget / 1000} s and the page reloaded (saved as played: ${save.tutorial})`);
+    log(`the tutorial runs too slowly here to finish it; left after ${tutorialBudget / 1000 + 8} s and the page reloaded (saved as played: ${save.tutorial})`);
     await page.reload({ waitUntil: 'load' });
   }
   await waitButton(page, 'GarageCanvas/Strip/Race', 30000);
