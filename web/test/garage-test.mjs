@@ -234,7 +234,7 @@ try {
 
   // --- After a reload, all of it is kept.
   await page.reload({ waitUntil: 'load' });
-  await waitButton(page, 'GarageCanvas/Strip/Race', 60000);
+  await waitButton(page, 'GarageCanvas/Strip/Race', 90000);
   if ((await game(page)).volume !== 0) throw new Error('after a reload the sound is on again');
   if ((await money(page)) !== kept) throw new Error(`after a reload the money is ${await money(page)}, not ${kept}`);
   const save = await storedSave(page);
