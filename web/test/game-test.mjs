@@ -17,44 +17,9 @@ import { join } from 'node:path';
 
 process.env.UNDERCUT_PAGE_DIR = process.env.UNDERCUT_PAGE_DIR || 'build/web/app/undercut';
 const { fail, launch, phone, pictureStats, readPng, root, server, url } = await import('./page-harness.mjs');
+const { readSave: readStored, writeSave: writeStored, savePath } = await import('./page-save.mjs');
 
 const targets = ['none', 'START', 'RACE', 'PIT STOP', 'the first race card'];
-// The persistent data path is /data/undercut; the save file lies beside it.
-const savePath = '/data/undercut:VorloDB.json';
-
-// The saved file as the browser's storage holds it (IndexedDB, one database per mounted folder).
-function readStored(page) {
-  return page.evaluate((path) => new Promise((ok, no) => {
-    const open = indexedDB.open('/data');
-    open.onerror = () => no(new Error('cannot open the storage'));
-    open.onsuccess = () => {
-      const db = open.result;
-      const get = db.transaction(['FILE_DATA'], 'readonly').objectStore('FILE_DATA').get(path);
-      get.onsuccess = () => { db.close(); ok(get.result ? new TextDecoder().decode(get.result.contents) : null); };
-      get.onerror = () => { db.close(); no(new Error('cannot read ' + path)); };
-    };
-  }), savePath);
-}
-
-function writeStored(page, text) {
-  return page.evaluate(([path, text]) => new Promise((ok, no) => {
-    const open = indexedDB.open('/data');
-    open.onsuccess = () => {
-      const db = open.result;
-      const store = db.transaction(['FILE_DATA'], 'readwrite').objectStore('FILE_DATA');
-      const get = store.get(path);
-      get.onsuccess = () => {
-        const entry = get.result;
-        entry.contents = new TextEncoder().encode(text);
-        entry.timestamp = new Date();
-        const put = store.put(entry, path);
-        put.onsuccess = () => { db.close(); ok(); };
-        put.onerror = () => { db.close(); no(new Error('cannot write ' + path)); };
-      };
-    };
-    open.onerror = () => no(new Error('cannot open the storage'));
-  }), [savePath, text]);
-}
 
 async function judgeShot(page, name) {
   const shot = await page.screenshot({ type: 'png' });

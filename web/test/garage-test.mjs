@@ -22,23 +22,10 @@ import { join } from 'node:path';
 
 process.env.UNDERCUT_PAGE_DIR = process.env.UNDERCUT_PAGE_DIR || 'build/web/app/undercut';
 const { fail, launch, phone, pictureStats, readPng, root, server, url } = await import('./page-harness.mjs');
+const { readSave: readStored } = await import('./page-save.mjs');
 
-const savePath = '/data/undercut:VorloDB.json';
 const started = Date.now();
 const log = (text) => console.log(`garage test: [${((Date.now() - started) / 1000).toFixed(0)} s] ${text}`);
-
-function readStored(page) {
-  return page.evaluate((path) => new Promise((ok, no) => {
-    const open = indexedDB.open('/data');
-    open.onerror = () => no(new Error('cannot open the storage'));
-    open.onsuccess = () => {
-      const db = open.result;
-      const get = db.transaction(['FILE_DATA'], 'readonly').objectStore('FILE_DATA').get(path);
-      get.onsuccess = () => { db.close(); ok(get.result ? new TextDecoder().decode(get.result.contents) : null); };
-      get.onerror = () => { db.close(); no(new Error('cannot read ' + path)); };
-    };
-  }), savePath);
-}
 
 async function storedSave(page, what) {
   // The storage is written a moment after the game saves.
