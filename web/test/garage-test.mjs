@@ -56,13 +56,28 @@ async function waitButton(page, pick, timeout = 15000, covered = false) {
     await page.waitForTimeout(100);
   }
   const seen = (await buttons(page)).map((b) => `${b.path}${b.reach ? '' : ' (covered)'}`).join(', ');
-  throw new Error(`no button ${typeof pick === 'string' ? pick : pick.toString()} came into reach; on the screen: ${seen || 'none'}`);
+  const frames = await page.evaluate(() => window.Module?.undercutState?.frames);
+  throw new Error(`no button ${typeof pick === 'string' ? pick : pick.toString()} came into reach; on the screen: ${seen || 'none'} (${frames} frames drawn)`);
 }
 
-// Taps a button at its centre, as a finger would, once it is in reach and takes taps.
-async function tap(page, pick, timeout) {
+// Waits until the button `path` is in reach, takes taps and stands still (a panel slides for half a
+// second of game time, which on a slow page is longer in real time); returns it where it stands.
+async function settled(page, path, timeout = 15000) {
+  const until = Date.now() + timeout;
+  let b = await waitButton(page, (x) => x.path === path && x.on, timeout);
+  for (;;) {
+    await page.waitForTimeout(300);
+    const now = (await buttons(page)).find((x) => x.path === path && x.on && x.reach);
+    if (now && Math.abs(now.x - b.x) < 0.002 && Math.abs(now.y - b.y) < 0.002) return now;
+    if (Date.now() > until) throw new Error(`${path} never stood still to be tapped`);
+    if (now) b = now;
+  }
+}
+
+// Taps a button at its centre, as a finger would, once it has settled.
+async function tap(page, pick, timeout = 15000) {
   const test = typeof pick === 'string' ? (b) => b.path === pick : pick;
-  const b = await waitButton(page, (x) => test(x) && x.on, timeout);
+  const b = await settled(page, (await waitButton(page, (x) => test(x) && x.on, timeout)).path, timeout);
   const clicks = await page.evaluate(() => window.Module.undercutState.clicks || 0);
   await page.touchscreen.tap(b.x * phone.viewport.width, b.y * phone.viewport.height);
   await page.waitForFunction((before) => (window.Module.undercutState.clicks || 0) > before, clicks, { timeout: 10000 })
@@ -80,13 +95,12 @@ async function shot(page, name) {
 const panelOpen = (panel) => `GarageCanvas/${panel}/Back`;
 async function openPanel(page, strip, panel) {
   await tap(page, `GarageCanvas/Strip/${strip}`);
-  await waitButton(page, panelOpen(panel));
-  await page.waitForTimeout(700);  // the slide and the camera's swing
+  await settled(page, panelOpen(panel));
+  await page.waitForTimeout(500);  // the camera's swing
 }
 async function closePanel(page, panel) {
   await tap(page, panelOpen(panel));
-  await waitButton(page, 'GarageCanvas/Strip/Race');
-  await page.waitForTimeout(700);
+  await settled(page, 'GarageCanvas/Strip/Race');
 }
 
 // The liveries the garage offers are the first cars' skins in the content, in order.
