@@ -362,12 +362,14 @@ bool Harness::RunScriptFile(const std::string& path, std::string& error) {
 namespace {
 
 // The demonstration run when the game is started without a script: the tutorial (on a first start),
-// a money shortcut, one race from the garage and back.
+// a money shortcut, the first race of the garage's list and back.
 Json DemoScript() {
     return Json::parse(R"([
         {"until": "text:GARAGE", "timeout": 30},
         {"key": "m"},
         {"tap": "RACE"},
+        {"wait": 0.6},
+        {"tap": "GarageCanvas/Races/Viewport/Row/Card 1/Face"},
         {"until": "log:finished", "timeout": 30},
         {"until": "text:GARAGE", "timeout": 5}
     ])");

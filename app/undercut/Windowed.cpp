@@ -7,6 +7,7 @@
 #endif
 
 #include "app/undercut/Harness.h"
+#include "app/undercut/PageButtons.h"
 #include "engine/backends/gl/Renderer.h"
 #include "engine/backends/platform/GameHost.h"
 #include "engine/backends/platform/SceneCapture.h"
@@ -79,10 +80,13 @@ engine::Scene* StartGame(const Options& options) {
 // What the page (and its browser test) can read of the game, in Module.undercutState: the player's
 // money and level once the profile is read, and the button a player would tap next (tapX / tapY:
 // its centre as fractions of the screen from the top left; tapTarget: its place in kTapTargets from
-// 1, 0 when none of them shows).
-constexpr const char* kTapTargets[] = {"START", "RACE", "PIT STOP"};
+// 1, 0 when none of them shows). A target is a button's text or its object path. Every button on
+// the screen is published too (PageButtons).
+constexpr const char* kTapTargets[] = {"START", "RACE", "PIT STOP",
+                                       "GarageCanvas/Races/Viewport/Row/Card 1/Face"};
 
 void PublishGame(engine::Scene& scene) {
+    PublishButtons(scene);
     if (GameCore::HasProfile()) {
         engine::platform::PublishToPage("money", double(GameCore::Profile().Money.Value()));
         engine::platform::PublishToPage("level", double(GameCore::Profile().Level.Value()));
@@ -91,7 +95,9 @@ void PublishGame(engine::Scene& scene) {
     const std::vector<engine::ui::WidgetInfo> widgets = engine::ui::VisibleWidgets(scene);
     for (size_t k = 0; k < std::size(kTapTargets); ++k) {
         for (const engine::ui::WidgetInfo& w : widgets) {
-            if (w.type != "Button" || w.text != kTapTargets[k] || !w.interactable) continue;
+            if (w.type != "Button" || (w.text != kTapTargets[k] && w.path != kTapTargets[k]) ||
+                !w.interactable)
+                continue;
             auto match = engine::ui::FindWidget(scene, {w.path, ""});
             if (!match || !match->reachable) continue;
             const engine::Vec2 at = engine::ui::ReferenceToScreen(scene, match->center);

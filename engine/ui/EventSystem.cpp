@@ -140,6 +140,11 @@ void EventSystem::Run(FramePhase phase, const Clock&) {
     }
 }
 
+void EventSystem::CancelPress() {
+    if (Button* b = pressed_.get()) b->SetPressed(false);
+    pressed_.reset();
+}
+
 void EventSystem::Press(Vec2 screenPoint) {
     if (Button* old = pressed_.get()) old->SetPressed(false);
     pressed_.reset();

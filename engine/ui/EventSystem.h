@@ -38,6 +38,9 @@ public:
 
     // The button held down by the pointer, or null.
     Button* PressedButton() const { return pressed_.get(); }
+    // Lets go of the held button without a click (a press that turned into a swipe): its release then
+    // clicks nothing.
+    void CancelPress();
     // Clicks delivered so far (for tests and the harness).
     uint64_t ClickCount() const { return clicks_; }
 

@@ -1,7 +1,6 @@
 #include "game/Scenes/CarTemplate.h"
 
 #include <cassert>
-#include <functional>
 #include <map>
 #include <memory>
 
@@ -18,6 +17,7 @@
 #include "engine/render/VehicleModels.h"
 #include "engine/spline/SplineFollower.h"
 #include "game/Game/CarRaceInfo.h"
+#include "game/Garage/Customize/Liveries.h"
 #include "game/Racing/Car/BoostParticleController.h"
 #include "game/Racing/Car/CarPropertyManager.h"
 #include "game/Racing/Car/CarSoundManager.h"
@@ -39,33 +39,6 @@ const Vec3 kUp(0.0f, 1.0f, 0.0f);
 constexpr float kModelLength = 4.8f;
 const Vec3 kModelWheels[] = {{-0.86f, 0.34f, 1.45f}, {0.86f, 0.34f, 1.45f}, {-0.86f, 0.34f, -1.38f}, {0.86f, 0.34f, -1.38f}};
 const Vec3 kModelDriver(0.0f, 0.74f, 0.02f);
-
-// The livery of a skin, made once per skin name: its colours picked from the name, its number the
-// digits at the end of it ("livery_07" wears 7).
-engine::TexturePtr Livery(const std::string& skin) {
-    static std::map<std::string, engine::TexturePtr> liveries;
-    if (auto it = liveries.find(skin); it != liveries.end()) return it->second;
-    static const engine::Color kBases[] = {
-        engine::Rgba(214, 30, 40),   engine::Rgba(20, 90, 200),  engine::Rgba(245, 245, 245), engine::Rgba(30, 150, 90),
-        engine::Rgba(255, 130, 20),  engine::Rgba(120, 40, 160), engine::Rgba(20, 190, 200),  engine::Rgba(40, 44, 52),
-        engine::Rgba(250, 200, 30),  engine::Rgba(230, 90, 150),
-    };
-    static const engine::Color kAccents[] = {
-        engine::Rgba(250, 250, 250), engine::Rgba(255, 200, 40), engine::Rgba(20, 20, 24),  engine::Rgba(240, 240, 240),
-        engine::Rgba(30, 30, 36),    engine::Rgba(255, 210, 60), engine::Rgba(20, 30, 60),  engine::Rgba(255, 120, 30),
-        engine::Rgba(20, 20, 24),    engine::Rgba(250, 250, 250),
-    };
-    int number = 0;
-    size_t digits = skin.size();
-    while (digits > 0 && skin[digits - 1] >= '0' && skin[digits - 1] <= '9') --digits;
-    for (size_t i = digits; i < skin.size() && i < digits + 3; ++i) number = number * 10 + (skin[i] - '0');
-    size_t pick = size_t(number);
-    if (digits == skin.size()) pick = std::hash<std::string>{}(skin);
-    constexpr size_t kPalette = sizeof(kBases) / sizeof(kBases[0]);
-    const size_t k = (pick + kPalette - 1) % kPalette;
-    engine::TexturePtr texture = engine::LiveryTexture(kBases[k], kAccents[k], digits == skin.size() ? -1 : number);
-    return liveries.emplace(skin, texture).first->second;
-}
 
 // A car sound by its file's name, loaded once and shared by every car. Without the generated sound
 // files (a build without sox, a test) the clip is silent but keeps its place, so the sound logic runs
@@ -133,7 +106,7 @@ engine::GameObject& MakeCar(engine::Scene& scene, const Properties::CarRef& car,
     body.transform().SetLocalScale(Vec3(scale));
     engine::MaterialPtr paint = engine::Material::Create("CarBody", engine::Color(1.0f));
     paint->smoothness = 0.7f;
-    paint->SetTexture(engine::Material::kBaseMap, Livery(car->Skin));
+    paint->SetTexture(engine::Material::kBaseMap, Garage::Customize::LiveryTexture(car->Skin));
     auto& bodyRenderer = body.AddComponent<engine::MeshRenderer>(engine::SingleSeaterBodyMesh(), paint);
     props.BodyMesh = engine::Ptr<engine::MeshRenderer>(&bodyRenderer);
     engine::GameObject& helmet = Child(scene, root, "Driver", kModelDriver * scale);

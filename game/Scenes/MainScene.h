@@ -1,22 +1,28 @@
 #pragma once
-// The builder of the game's one scene: the save store, the game controller with its analytics adapter,
-// the main camera, the garage set (a car on a turntable under the garage camera) and its canvas, the
-// content's tutorial and races, and the top layer (GameView) with the screen cover. Until the real
-// garage interface exists its canvas is a stand-in with a title, the money and a RACE button. For
-// tests of the flow around the races, stand-in races that show their title and end themselves after a
-// few seconds can take the real ones' place.
+// The builder of the game's one scene: the save store, the game controller with its analytics adapter
+// and the player's settings, the main camera, the garage (its set, its interface and the deal of the
+// chosen looks, see GarageScreen), the content's tutorial and races, and the top layer (GameView) with
+// the screen cover. For tests of the flow around the races, stand-in races that show their title and
+// end themselves after a few seconds can take the real ones' place.
 //
-// Object paths a tester can rely on: "GarageCanvas/Title", "GarageCanvas/Money",
-// "GarageCanvas/RaceButton", "GameView/Overlay"; a race copy is a root named after its title.
+// Object paths a tester can rely on: "GarageCanvas/Title" and the garage's (see GarageCanvas.h),
+// "GameView/Overlay"; a race copy is a root named after its title.
+
+#include <string>
+#include <vector>
 
 #include "engine/core/Scene.h"
+#include "game/Properties/RacePropertiesSO.h"
 
 namespace Scenes {
 
 struct MainSceneSettings {
     // Stand-in races instead of the content's.
     bool standInRaces = false;
-    int raceCount = 3;             // stand-in races in GameCore's list
+    int raceCount = 3;  // stand-in races in GameCore's list, when no definitions are given
+    // The stand-in races' definitions for the garage's list (names, prices, laps), in list order; each
+    // stand-in race is named after its definition. Empty: `raceCount` free races "RACE 1", "RACE 2"...
+    std::vector<Properties::RaceRef> standInRaceDefinitions;
     float raceSeconds = 4.0f;      // how long a stand-in race runs, in game seconds
     float tutorialSeconds = 4.0f;  // how long the stand-in tutorial runs
 };

@@ -7,8 +7,8 @@
 // race. Writes game-test.png (the first start) and game-test-reload.png beside the page.
 //
 // What it reads of the game (Module.undercutState): frames, clicks, money, level, tapX / tapY / tapTarget
-// (the next button: 1 START, 2 RACE, 3 PIT STOP, 0 none), and Module.undercutSyncCount (copies of the
-// saved files into the browser's storage).
+// (the next button: 1 START, 2 RACE, 3 PIT STOP, 4 the garage's first race card, 0 none), and
+// Module.undercutSyncCount (copies of the saved files into the browser's storage).
 //
 //   node web/test/game-test.mjs [PAGE_DIR]      (default build/web/app/undercut)
 //
@@ -18,46 +18,10 @@ import { writeFileSync } from 'node:fs';
 import { join } from 'node:path';
 
 process.env.UNDERCUT_PAGE_DIR = process.env.UNDERCUT_PAGE_DIR || 'build/web/app/undercut';
-const { chromium, chromiumExecutable, fail, launchArgs, phone, pictureStats, readPng, root, server, url } =
-  await import('./page-harness.mjs');
+const { fail, launch, phone, pictureStats, readPng, root, server, url } = await import('./page-harness.mjs');
+const { readSave: readStored, writeSave: writeStored, savePath } = await import('./page-save.mjs');
 
-const targets = ['none', 'START', 'RACE', 'PIT STOP'];
-// The persistent data path is /data/undercut; the save file lies beside it.
-const savePath = '/data/undercut:VorloDB.json';
-
-// The saved file as the browser's storage holds it (IndexedDB, one database per mounted folder).
-function readStored(page) {
-  return page.evaluate((path) => new Promise((ok, no) => {
-    const open = indexedDB.open('/data');
-    open.onerror = () => no(new Error('cannot open the storage'));
-    open.onsuccess = () => {
-      const db = open.result;
-      const get = db.transaction(['FILE_DATA'], 'readonly').objectStore('FILE_DATA').get(path);
-      get.onsuccess = () => { db.close(); ok(get.result ? new TextDecoder().decode(get.result.contents) : null); };
-      get.onerror = () => { db.close(); no(new Error('cannot read ' + path)); };
-    };
-  }), savePath);
-}
-
-function writeStored(page, text) {
-  return page.evaluate(([path, text]) => new Promise((ok, no) => {
-    const open = indexedDB.open('/data');
-    open.onsuccess = () => {
-      const db = open.result;
-      const store = db.transaction(['FILE_DATA'], 'readwrite').objectStore('FILE_DATA');
-      const get = store.get(path);
-      get.onsuccess = () => {
-        const entry = get.result;
-        entry.contents = new TextEncoder().encode(text);
-        entry.timestamp = new Date();
-        const put = store.put(entry, path);
-        put.onsuccess = () => { db.close(); ok(); };
-        put.onerror = () => { db.close(); no(new Error('cannot write ' + path)); };
-      };
-    };
-    open.onerror = () => no(new Error('cannot open the storage'));
-  }), [savePath, text]);
-}
+const targets = ['none', 'START', 'RACE', 'PIT STOP', 'the first race card'];
 
 // Solid pure white blocks of at least `side` CSS pixels each way: what an image without its texture or
 // a sprite that failed to draw looks like. Text and thin lines are never this solid. The picture is
@@ -169,8 +133,7 @@ async function tapNext(page, waitFor) {
 
 // The browser as a phone's: sound waits for the player's first touch (headless Chromium would let it
 // play at once, and the shared flags force it on), so the test hears what a player would.
-const browser = await chromium.launch({ executablePath: chromiumExecutable, headless: true,
-  args: [...launchArgs.filter((a) => !a.startsWith('--autoplay-policy')), '--autoplay-policy=document-user-activation-required'] });
+const browser = await launch({ autoplay: 'document-user-activation-required' });
 let failed = null;
 try {
   // One context per page: a second page in the same context would send the game to the background.
@@ -231,7 +194,10 @@ try {
       throw new Error(`after a reload the game did not read its save from the storage (money ${seen}, stored ${money})`);
     });
   console.log(`game test: after a reload the game has the stored money (${money})`);
+  // RACE opens the garage's race list; its first card starts the race.
   await tapNext(page, 60000);
+  await page.waitForTimeout(700);
+  await tapNext(page, 15000);
   // The race fades in over a second; count the frames meanwhile.
   const before = await page.evaluate(() => [window.Module.undercutState.frames, performance.now()]);
   await page.waitForTimeout(2500);

@@ -116,9 +116,12 @@ export const launchArgs = args;
 export const chromiumExecutable = chromiumPath;
 export const phone = { viewport: { width: 844, height: 390 }, deviceScaleFactor: 3, isMobile: true, hasTouch: true,
   userAgent: 'Mozilla/5.0 (Linux; Android 14; Pixel 8) AppleWebKit/537.36 (KHTML, like Gecko) Chrome/126.0 Mobile Safari/537.36' };
-export async function launch() {
+// `autoplay` replaces the shared flags' autoplay policy (which lets sound play at once), e.g.
+// 'document-user-activation-required' to hear the page as a phone's browser lets it play.
+export async function launch({ autoplay } = {}) {
+  const use = autoplay ? [...args.filter((a) => !a.startsWith('--autoplay-policy')), `--autoplay-policy=${autoplay}`] : args;
   try {
-    return await chromium.launch({ executablePath: chromiumPath, headless: true, args });
+    return await chromium.launch({ executablePath: chromiumPath, headless: true, args: use });
   } catch (e) {
     unavailable(`Chromium at ${chromiumPath} does not start: ${String(e.message).split('\n')[0]}`, e);
   }

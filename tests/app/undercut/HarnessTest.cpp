@@ -62,6 +62,8 @@ TEST_F(HarnessTest, AScriptPlaysFromTheTutorialThroughARaceAndDumpsTheGarage) {
         {"until": "text:GARAGE", "timeout": 5},
         {"key": "m"},
         {"tap": "RACE"},
+        {"wait": 0.6},
+        {"tap": "GarageCanvas/Races/Viewport/Row/Card 1/Face"},
         {"until": "widget:RACE 1/Title"},
         {"until": "log:RACE 1 finished", "timeout": 5},
         {"wait": 1.5},
@@ -72,29 +74,41 @@ TEST_F(HarnessTest, AScriptPlaysFromTheTutorialThroughARaceAndDumpsTheGarage) {
     EXPECT_EQ(Save()["level"], "2");
     EXPECT_EQ(Save()["money"], "100");
 
+    // Back in the garage the race list is still open, for the next race; the strip waits under it.
     Json widgets = Json::parse(testsupport::ReadText(dump));
-    Json button;
-    for (auto& w : widgets)
-        if (w["path"] == "GarageCanvas/RaceButton") button = w;
-    ASSERT_FALSE(button.is_null()) << widgets.dump(2);
-    EXPECT_EQ(button["type"], "Button");
-    EXPECT_EQ(button["text"], "RACE");
-    EXPECT_EQ(button["interactable"], true);
-    EXPECT_EQ(button["alpha"], 1.0);
-    EXPECT_EQ(button["rect"]["width"], 420.0);
-    EXPECT_EQ(button["rect"]["height"], 150.0);
+    Json strip, back;
+    for (auto& w : widgets) {
+        if (w["path"] == "GarageCanvas/Strip/Race") strip = w;
+        if (w["path"] == "GarageCanvas/Races/Back") back = w;
+    }
+    ASSERT_FALSE(strip.is_null()) << widgets.dump(2);
+    EXPECT_EQ(strip["type"], "Button");
+    EXPECT_EQ(strip["text"], "RACE");
+    EXPECT_EQ(strip["interactable"], false);
+    EXPECT_EQ(strip["rect"]["width"], 460.0);
+    EXPECT_EQ(strip["rect"]["height"], 150.0);
+    ASSERT_FALSE(back.is_null()) << widgets.dump(2);
+    EXPECT_EQ(back["text"], "BACK");
+    EXPECT_EQ(back["interactable"], true);
+    EXPECT_EQ(back["alpha"], 1.0);
     for (auto& w : widgets) EXPECT_NE(w["path"], "GameView/Overlay") << "a cleared cover is not visible";
 }
 
-TEST_F(HarnessTest, TapAtTheButtonsCentreStartsTheRace) {
+TEST_F(HarnessTest, TapsAtTheButtonsCentresOpenTheRaceListAndStartTheRace) {
     ASSERT_TRUE(Run(R"([{"until": "text:GARAGE", "timeout": 5}])")) << error;
-    Json button;
-    for (auto& w : Harness::DumpUi(session->scene()))
-        if (w["path"] == "GarageCanvas/RaceButton") button = w;
-    ASSERT_FALSE(button.is_null());
-    const float x = button["rect"]["x"].get<float>() + button["rect"]["width"].get<float>() / 2;
-    const float y = button["rect"]["y"].get<float>() + button["rect"]["height"].get<float>() / 2;
-    ASSERT_TRUE(harness->RunScript(Json::array({Json{{"tap_at", {x, y}}}}), error)) << error;
+    auto tapCentreOf = [&](const std::string& path) {
+        Json button;
+        for (auto& w : Harness::DumpUi(session->scene()))
+            if (w["path"] == path) button = w;
+        ASSERT_FALSE(button.is_null()) << path;
+        const float x = button["rect"]["x"].get<float>() + button["rect"]["width"].get<float>() / 2;
+        const float y = button["rect"]["y"].get<float>() + button["rect"]["height"].get<float>() / 2;
+        ASSERT_TRUE(harness->RunScript(Json::array({Json{{"tap_at", {x, y}}}, Json{{"wait", 0.6}}}), error))
+            << error;
+    };
+    tapCentreOf("GarageCanvas/Strip/Race");
+    EXPECT_EQ(GameCore::Instance().CurrentRace(), nullptr) << "the strip opens the race list";
+    tapCentreOf("GarageCanvas/Races/Viewport/Row/Card 1/Face");
     ASSERT_NE(GameCore::Instance().CurrentRace(), nullptr);
     EXPECT_EQ(GameCore::Instance().CurrentRace()->Name(), "RACE 1");
 }

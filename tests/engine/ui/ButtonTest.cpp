@@ -46,6 +46,22 @@ TEST_F(UiTest, AClickIsAReleaseOverTheButtonOfAPressThatBeganOverIt) {
     EXPECT_EQ(b, 0);
 }
 
+// A press that turned into a swipe is let go: its release over the button clicks nothing, and the
+// next press is a press like any other.
+TEST_F(UiTest, ACancelledPressClicksNothingOnItsRelease) {
+    int clicks = 0;
+    Button& card = MakeButton("Card", Vec2(0.0f), Vec2(300.0f), clicks);
+    Down(Vec2(0.0f));
+    ASSERT_EQ(scene.System<EventSystem>().PressedButton(), &card);
+    scene.System<EventSystem>().CancelPress();
+    EXPECT_EQ(scene.System<EventSystem>().PressedButton(), nullptr);
+    EXPECT_FALSE(card.IsPressed());
+    Up(Vec2(0.0f));
+    EXPECT_EQ(clicks, 0);
+    Tap(Vec2(0.0f));
+    EXPECT_EQ(clicks, 1);
+}
+
 TEST_F(UiTest, APressAndReleaseBetweenTwoFramesClickInTheNextFrame) {
     int clicks = 0;
     MakeButton("Start", Vec2(0.0f), Vec2(200.0f, 80.0f), clicks);

@@ -9,6 +9,7 @@
 #include "game/Vorlo/Data/JsonValue.h"
 #include "game/Vorlo/Services/OstrelAnalytics.h"
 #include "game/Vorlo/Services/PublisherSdk.h"
+#include "game/Vorlo/Views/GameSettings.h"
 
 namespace {
 
@@ -21,8 +22,8 @@ protected:
     void Start() override { moneySeen = GameCore::Profile().Money.Value(); }
 };
 
-// A scene like the game's: garage, garage canvas, and the controller with its analytics adapter,
-// with templates that make a named root so that the copies can be found.
+// A scene like the game's: garage, garage canvas, and the controller with its analytics adapter and the
+// settings, with templates that make a named root so that the copies can be found.
 class GameFlowTest : public testsupport::SaveDirTest {
 protected:
     struct World {
@@ -49,6 +50,8 @@ protected:
                                   if (withAnalytics)
                                       coreObject.AddComponent<Vorlo::Services::OstrelAnalytics>();
                                   auto& core = coreObject.AddComponent<GameCore>();
+                                  // As in the game: the settings come after the profile.
+                                  coreObject.AddComponent<Vorlo::Views::GameSettings>();
                                   core._tutorial = Named("Tutorial");
                                   core._racePrefabs = {Named("Race 0"), Named("Race 1"), Named("Race 2")};
                                   core._garage = w->garage;
