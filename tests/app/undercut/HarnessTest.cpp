@@ -74,19 +74,15 @@ TEST_F(HarnessTest, AScriptPlaysFromTheTutorialThroughARaceAndDumpsTheGarage) {
     EXPECT_EQ(Save()["level"], "2");
     EXPECT_EQ(Save()["money"], "100");
 
-    // Back in the garage the race list is still open, for the next race; the strip waits under it.
+    // Back in the garage the race list is still open, for the next race; the strip waits parked below
+    // the screen, so the dump (what a player could see) leaves it out.
     Json widgets = Json::parse(testsupport::ReadText(dump));
     Json strip, back;
     for (auto& w : widgets) {
         if (w["path"] == "GarageCanvas/Strip/Race") strip = w;
         if (w["path"] == "GarageCanvas/Races/Back") back = w;
     }
-    ASSERT_FALSE(strip.is_null()) << widgets.dump(2);
-    EXPECT_EQ(strip["type"], "Button");
-    EXPECT_EQ(strip["text"], "RACE");
-    EXPECT_EQ(strip["interactable"], false);
-    EXPECT_EQ(strip["rect"]["width"], 460.0);
-    EXPECT_EQ(strip["rect"]["height"], 150.0);
+    EXPECT_TRUE(strip.is_null()) << strip.dump(2);
     ASSERT_FALSE(back.is_null()) << widgets.dump(2);
     EXPECT_EQ(back["text"], "BACK");
     EXPECT_EQ(back["interactable"], true);
