@@ -18,7 +18,7 @@
 #include "engine/ui/Text.h"
 #include "game/Content/ContentLoader.h"
 #include "game/Game/GameCore.h"
-#include "game/Game/GameView.h"
+#include "game/Scenes/GameViewCanvas.h"
 #include "game/Scenes/PlaceholderGarage.h"
 #include "game/Scenes/PlaceholderRace.h"
 #include "game/Scenes/RaceTemplates.h"
@@ -197,13 +197,7 @@ engine::Template MainScene(MainSceneSettings settings) {
                 placeholder._money = &money;
                 placeholder._raceButton = &race;
 
-                engine::GameObject& top = MakeCanvas(scene, "GameView", kTopOrder);
-                ui::RectTransform& overlayRect = ui::CreateUiObject(top, "Overlay");
-                overlayRect.Stretch();
-                ui::Image& overlay = overlayRect.gameObject().AddComponent<ui::Image>();
-                overlay.SetColor(engine::Color(0.0f, 0.0f, 0.0f, 0.0f));
-                overlay.SetRaycastTarget(false);
-                top.AddComponent<GameView>()._overlay = &overlay;
+                BuildGameViewCanvas(scene, kTopOrder);
 
                 engine::GameObject& coreObject = scene.CreateGameObject("GameCore");
                 coreObject.AddComponent<Vorlo::Services::OstrelAnalytics>();

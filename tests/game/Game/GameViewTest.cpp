@@ -3,6 +3,7 @@
 #include "engine/core/Scene.h"
 #include "engine/core/Transform.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/Game/GameCore.h"
@@ -89,4 +90,28 @@ TEST_F(GameViewTest, DeveloperKeyCSendsOneHundredThroughTheBurst) {
     EXPECT_EQ(Coins(), 10u);
     scene->StepSeconds(2.0);
     EXPECT_EQ(Money(), before + 100);
+}
+
+// The cover is on at once and clears with InExpo: still nearly covered half-way, clear at the end.
+TEST_F(GameViewTest, TheCoverIsOnAtOnceAndClearsOverItsDurationEasingInExpo) {
+    auto& overlayObject = engine::ui::CreateUiObject(*scene, "Overlay", &view->gameObject());
+    auto& overlay = overlayObject.gameObject().AddComponent<engine::ui::Image>();
+    overlay.SetAlpha(0.0f);
+    view->_overlay = &overlay;
+    struct Moment {
+        double at;
+        float alpha;
+    };
+    // InExpo at t is 2^(10 (t - 1)), so the cover's alpha is 1 minus that.
+    for (float duration : {1.0f, 2.0f}) {
+        view->Overlay(duration);
+        EXPECT_FLOAT_EQ(overlay.Alpha(), 1.0f) << "covered at once";
+        double now = 0.0;
+        for (Moment m : {Moment{0.5, 1.0f - 0.03125f}, Moment{0.9, 1.0f - 0.5f}, Moment{1.0, 0.0f}}) {
+            scene->StepSeconds(m.at * duration - now, 0.001f);
+            now = m.at * duration;
+            EXPECT_NEAR(overlay.Alpha(), m.alpha, 0.01f) << duration << " s cover at " << m.at;
+            EXPECT_FLOAT_EQ(view->OverlayAlpha(), overlay.Alpha());
+        }
+    }
 }
