@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "engine/camera/CameraBrain.h"
+#include "engine/camera/VirtualCamera.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Transform.h"
 #include "engine/ui/Canvas.h"
@@ -114,4 +116,26 @@ TEST_F(GameViewTest, TheCoverIsOnAtOnceAndClearsOverItsDurationEasingInExpo) {
             EXPECT_FLOAT_EQ(view->OverlayAlpha(), overlay.Alpha());
         }
     }
+}
+
+// Under the cover a change of camera (the garage's to the race's, kilometres apart) is cut to, not
+// flown: the view is at the new camera when the cover clears.
+TEST_F(GameViewTest, UnderTheCoverTheViewCutsToTheNewCamera) {
+    auto& garage = scene->CreateGameObject("GarageCam").AddComponent<engine::VirtualCamera>();
+    garage.SetPriority(5);
+    scene->Step(1.0f / 60.0f);
+    engine::GameObject& raceCam = scene->CreateGameObject("RaceCam");
+    raceCam.transform().SetPosition({0.0f, 0.0f, 5000.0f});
+    raceCam.AddComponent<engine::VirtualCamera>().SetPriority(10);
+    view->Overlay(1.0f);
+    scene->Step(1.0f / 60.0f);
+    const auto& brain = scene->System<engine::CameraBrain>();
+    EXPECT_FALSE(brain.IsBlending());
+    EXPECT_NEAR(brain.Output().position.z, 5000.0f, 1e-3f);
+
+    // Once the cover has cleared, changes blend as authored.
+    scene->StepSeconds(1.1);
+    raceCam.GetComponent<engine::VirtualCamera>()->SetEnabled(false);
+    scene->Step(1.0f / 60.0f);
+    EXPECT_TRUE(brain.IsBlending());
 }
