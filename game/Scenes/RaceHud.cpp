@@ -25,6 +25,7 @@
 #include "game/Racing/Views/StandingElementView.h"
 #include "game/Racing/Views/StandingsView.h"
 #include "game/Racing/Views/StartLigthView.h"
+#include "game/Scenes/Minimap.h"
 #include "game/Scenes/ResultScreens.h"
 
 namespace Scenes {
@@ -337,6 +338,7 @@ GameObject& BuildRaceHud(engine::Scene& scene, GameObject& parent, const std::ve
 
     // The labels over the cars lie beneath everything else.
     CreateUiObject(root, "Labels").Stretch();
+    BuildMinimap(root);
     BuildRaceInfo(root);
     BuildStandings(root);
     BuildPlayerPanel(root, tyres);

@@ -1,8 +1,10 @@
 // The game's screens as a player holds them, natively (16:9) and on a phone in landscape: what the
 // top layer puts over a race (the money counter) stays clear of the race screen's controls and
-// panels, and moves back to the garage's corner after the race.
+// panels, and moves back to the garage's corner after the race; the minimap takes a corner of its
+// own on every track.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -54,7 +56,8 @@ protected:
     std::vector<std::pair<std::string, Rect>> RaceScreen(const std::string& race) {
         std::vector<std::pair<std::string, Rect>> out;
         const std::string hud = race + "/RaceHUD/";
-        for (const char* part : {"Standings", "RaceView", "PlayerCarView", "PlayerCarView/DriverMessage"})
+        for (const char* part :
+             {"Standings", "RaceView", "PlayerCarView", "PlayerCarView/DriverMessage", "Minimap"})
             out.emplace_back(part, RectOf(hud + part));
         for (auto* button : session->scene().FindObjectsOfType<engine::ui::Button>())
             if (button->gameObject().Path().rfind(hud, 0) == 0)
@@ -92,6 +95,31 @@ TEST_P(HudLayout, TheMoneyCounterStaysClearOfTheRaceScreenAndReturnsToTheGarageC
     GameCore::Instance().EndRace();
     session->Step(kDt);
     EXPECT_TRUE(inCorner(RectOf("GameView/MoneyCounter"))) << "back in the garage";
+}
+
+TEST_P(HudLayout, TheMinimapShowsTheWholeFieldInAFreeCornerOnEveryTrack) {
+    const engine::Vec2 canvas(1080.0f * float(GetParam().width) / float(GetParam().height), 1080.0f);
+    for (int race = 0; race < 2; ++race) {
+        GameCore::Instance().LoadRace(race);
+        session->Step(kDt);
+        session->Step(kDt);
+        const std::string name = GameCore::Instance().CurrentRace()->Name();
+        const std::string map = name + "/RaceHUD/Minimap";
+        const Rect card = RectOf(map);
+        EXPECT_GE(card.x, 0.0f) << name;
+        EXPECT_GE(card.y, 0.0f) << name;
+        EXPECT_LE(card.Max().x, canvas.x) << name;
+        EXPECT_LE(card.Max().y, canvas.y) << name;
+        EXPECT_GE(std::min(card.w, card.h), 150.0f) << name << ": big enough to read";
+        for (const auto& [part, rect] : RaceScreen(name))
+            if (part != "Minimap") EXPECT_FALSE(Overlap(card, rect)) << name << ": covers " << part;
+        int dots = 0;
+        for (auto* child : Find(map + "/Map")->Children())
+            dots += child->Name().rfind("Dot ", 0) == 0 ? 1 : 0;
+        EXPECT_EQ(dots, 10) << name << ": one dot per car of the full field";
+        GameCore::Instance().EndRace();
+        session->Step(kDt);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, HudLayout,
