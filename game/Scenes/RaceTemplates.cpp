@@ -167,8 +167,10 @@ GameObject& BuildQualiCar(GameObject& root, const TrackObjects& track, const Pro
     // Just behind the line: its first crossing starts the flying lap.
     follower.SetPercent(track.Finish->Percent() - settings.QualiStartBehind);
     follower.RebuildImmediate();
+    // Its engine, heard only while it drives its lap.
     auto& source = g.AddComponent<engine::AudioSource>();
-    source.SetLoop(true);
+    SetUpEngineSource(source);
+    source.SetClip(CarSoundClip("engine_speed_up"));
     source.SetMute(true);
 
     auto& quali = g.AddComponent<QualiCar>();
