@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "engine/core/Component.h"
 #include "engine/core/Transform.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/ui/Image.h"
@@ -11,8 +12,10 @@
 #include "game/Game/UICarDot.h"
 #include "game/Game/UISpline.h"
 #include "game/Racing/Car/CarPropertyManager.h"
+#include "game/Racing/Car/CarStateManager.h"
 #include "game/Scenes/TrackBuilder.h"
 #include "game/Scenes/UiParts.h"
+#include "game/Vorlo/Utility/GraphicColorLerper.h"
 
 namespace Scenes {
 
@@ -34,13 +37,49 @@ const Color kCard{0.06f, 0.07f, 0.09f, 0.72f};
 const Color kRoad{0.86f, 0.88f, 0.92f, 0.95f};
 const Color kPlayer{0.09f, 0.55f, 0.95f, 1.0f};
 
-// One dot: a disc in `color`, over a darker disc a little larger so it reads on the light road.
-UICarDot& Dot(GameObject& map, const std::string& name, float size, const Color& rim, const Color& color) {
-    ui::Image& back = UiParts::Box(map, name, kCentre, Vec2(0.0f), Vec2(size), rim);
-    back.SetSprite("circle");
-    ui::Image& face = UiParts::Box(back.gameObject(), "Face", kCentre, Vec2(0.0f), Vec2(size * 0.7f), color);
-    face.SetSprite("circle");
-    return back.gameObject().AddComponent<UICarDot>();
+// Shows its ring while its car spins out: a yellow warning that pulses on the map.
+class SpinAlert : public engine::Component {
+public:
+    engine::Ptr<Racing::Car::CarStateManager> _car;
+    engine::Ptr<GameObject> _ring;
+
+protected:
+    void LateUpdate() override {
+        const Racing::Car::CarStateManager* car = _car.get();
+        GameObject* ring = _ring.get();
+        if (!ring) return;
+        const bool spinning = car && car->IsSpinning();
+        if (ring->ActiveSelf() != spinning) ring->SetActive(spinning);
+    }
+};
+
+// A soft ring behind a dot that pulses between `color` and a faint copy of it.
+ui::Image& PulsingRing(GameObject& dot, const std::string& name, float size, const Color& color,
+                       float speed) {
+    ui::Image& ring = UiParts::Box(dot, name, kCentre, Vec2(0.0f), Vec2(size), color);
+    ring.SetSprite("circle_soft");
+    auto& pulse = ring.gameObject().AddComponent<Vorlo::Utility::GraphicColorLerper>();
+    pulse.Base = color;
+    pulse.Secondary = Color(color.x, color.y, color.z, color.w * 0.15f);
+    pulse.Speed = speed;
+    return ring;
+}
+
+// One dot: a disc in `color` over a darker (or, for the player, white) rim so it reads on the light
+// road, with the rings behind it: the player's beacon, and the warning while the car spins.
+UICarDot& Dot(GameObject& map, Racing::Car::CarStateManager* car, const std::string& name, float size,
+              const Color& rim, const Color& color, bool player) {
+    ui::RectTransform& root = UiParts::Element(map, name, kCentre, Vec2(0.0f), Vec2(size));
+    GameObject& dot = root.gameObject();
+    if (player) PulsingRing(dot, "Beacon", size * 2.2f, Color(1.0f, 1.0f, 1.0f, 0.7f), 1.5f);
+    ui::Image& warning = PulsingRing(dot, "SpinWarning", size * 2.6f, Color(1.0f, 0.82f, 0.1f, 1.0f), 4.0f);
+    warning.gameObject().SetActive(false);
+    auto& alert = dot.AddComponent<SpinAlert>();
+    alert._car = engine::Ptr<Racing::Car::CarStateManager>(car);
+    alert._ring = engine::Ptr<GameObject>(&warning.gameObject());
+    UiParts::Box(dot, "Rim", kCentre, Vec2(0.0f), Vec2(size), rim).SetSprite("circle");
+    UiParts::Box(dot, "Face", kCentre, Vec2(0.0f), Vec2(size * 0.7f), color).SetSprite("circle");
+    return dot.AddComponent<UICarDot>();
 }
 
 }  // namespace
@@ -94,10 +133,12 @@ void BuildMinimap(GameObject& hud) {
         const bool player = props && props->Driver && props->Driver->IsPlayer;
         const Color colour =
             player ? kPlayer : (props && props->Driver ? props->Driver->Material.BaseColor : kRoad);
-        UICarDot& dot = player ? Dot(square.gameObject(), "Dot " + car->gameObject().Name(), kPlayerDotSize,
-                                     Color(1.0f), colour)
-                               : Dot(square.gameObject(), "Dot " + car->gameObject().Name(), kDotSize,
-                                     Color(0.05f, 0.05f, 0.07f, 1.0f), colour);
+        auto* manager = car->GetComponent<Racing::Car::CarStateManager>();
+        const std::string name = "Dot " + car->gameObject().Name();
+        UICarDot& dot =
+            player ? Dot(square.gameObject(), manager, name, kPlayerDotSize, Color(1.0f), colour, true)
+                   : Dot(square.gameObject(), manager, name, kDotSize, Color(0.05f, 0.05f, 0.07f, 1.0f),
+                         colour, false);
         dot.Bind(*car);
     }
 }

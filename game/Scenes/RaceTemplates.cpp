@@ -25,6 +25,7 @@
 #include "game/Racing/Race.h"
 #include "game/Racing/RaceInstaller.h"
 #include "game/Scenes/CarTemplate.h"
+#include "game/Scenes/Marshals.h"
 #include "game/Scenes/RaceHud.h"
 #include "game/Scenes/TrackBuilder.h"
 
@@ -219,6 +220,7 @@ GameObject& MakeRace(engine::Scene& scene, const Content::Catalog& catalog, cons
         if (car->PropertyManager && car->PropertyManager->Driver && car->PropertyManager->Driver->IsPlayer) player = car;
 
     GameObject& quali = BuildQualiCar(root, track, catalog.Cars().front(), catalog.Drivers().front(), settings);
+    BuildMarshals(root, track, cars);
 
     GameObject& cameras = Child(root, "Cameras");
     GameObject& raceCamObject = Child(cameras, "RaceCam");
