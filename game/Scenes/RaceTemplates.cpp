@@ -26,6 +26,7 @@
 #include "game/Racing/RaceInstaller.h"
 #include "game/Scenes/CarTemplate.h"
 #include "game/Scenes/Marshals.h"
+#include "game/Scenes/PitBoards.h"
 #include "game/Scenes/RaceHud.h"
 #include "game/Scenes/TrackBuilder.h"
 
@@ -221,6 +222,9 @@ GameObject& MakeRace(engine::Scene& scene, const Content::Catalog& catalog, cons
 
     GameObject& quali = BuildQualiCar(root, track, catalog.Cars().front(), catalog.Drivers().front(), settings);
     BuildMarshals(root, track, cars);
+    std::vector<Properties::DriverRef> boxDrivers;
+    for (size_t i = 0; i < carCount; ++i) boxDrivers.push_back(catalog.Drivers()[i]);
+    BuildPitBoards(root, track, boxDrivers);
 
     GameObject& cameras = Child(root, "Cameras");
     GameObject& raceCamObject = Child(cameras, "RaceCam");
