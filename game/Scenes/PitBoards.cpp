@@ -28,11 +28,10 @@ engine::MeshPtr BoardMesh() {
         auto m = engine::Mesh::Create("PitBoard");
         const float w = kWidth * 0.5f, h = kHeight * 0.5f;
         const Vec3 n(0.0f, 0.0f, -1.0f);
-        // Seen from the camera behind it the board's +x runs to the left of the screen.
-        m->vertices = {{Vec3(-w, h, 0.0f), n, {1.0f, 0.0f}},
-                       {Vec3(w, h, 0.0f), n, {0.0f, 0.0f}},
-                       {Vec3(w, -h, 0.0f), n, {0.0f, 1.0f}},
-                       {Vec3(-w, -h, 0.0f), n, {1.0f, 1.0f}}};
+        m->vertices = {{Vec3(-w, h, 0.0f), n, {0.0f, 0.0f}},
+                       {Vec3(w, h, 0.0f), n, {1.0f, 0.0f}},
+                       {Vec3(w, -h, 0.0f), n, {1.0f, 1.0f}},
+                       {Vec3(-w, -h, 0.0f), n, {0.0f, 1.0f}}};
         m->submeshes = {{0, 1, 2, 0, 2, 3}};
         m->RecalculateBounds();
         return m;
