@@ -220,17 +220,17 @@ engine::GameObject& MakeCar(engine::Scene& scene, const Properties::CarRef& car,
     engine::GameObject& smoke = Child(scene, root, "Smoke", Vec3(0.0f, 0.9f, -halfL * 0.35f));
     auto& smokeParticles = smoke.AddComponent<engine::ParticleSystem>();
     smokeParticles.looping = true;
-    smokeParticles.rateOverTime = 5.0f;
+    smokeParticles.rateOverTime = 12.0f;
     smokeParticles.rateOverTimeMultiplier = 0.0f;
-    smokeParticles.startColor = engine::Rgba(38, 38, 42, 205);
-    smokeParticles.startLifetime = 1.8f;
-    smokeParticles.startSize = 0.9f;
-    smokeParticles.endSizeScale = 3.2f;
-    smokeParticles.startSpeed = 1.6f;
+    smokeParticles.startColor = engine::Rgba(52, 52, 56, 205);
+    smokeParticles.startLifetime = 1.6f;
+    smokeParticles.startSize = 1.1f;
+    smokeParticles.endSizeScale = 3.4f;
+    smokeParticles.startSpeed = 1.8f;
     smokeParticles.shape = engine::ParticleSystem::Shape::Cone;
     smokeParticles.direction = Vec3(0.0f, 1.0f, -0.3f);
-    smokeParticles.coneAngle = 20.0f;
-    smokeParticles.gravity = -1.2f;
+    smokeParticles.coneAngle = 25.0f;
+    smokeParticles.gravity = -1.4f;
     smoke.AddComponent<Racing::Car::SmokeController>();
 
     // The boost flame out of the gearbox: a yellow-hot core inside an orange plume, both glowing. Shown

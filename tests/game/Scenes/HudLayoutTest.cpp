@@ -31,7 +31,7 @@ protected:
         SaveDirTest::SetUp();
         engine::Screen::SetSize(GetParam().width, GetParam().height);
         session = std::make_unique<Scenes::GameSession>(
-            Scenes::GameSessionOptions{.dataDir = DataPath(), .seed = 5});
+            Scenes::GameSessionOptions{.dataDir = DataPath(), .seed = 5, .scene = {}});
         session->Step(kDt);  // the first launch starts the tutorial
         GameCore::Instance().EndRace();
         session->Step(kDt);
@@ -112,7 +112,9 @@ TEST_P(HudLayout, TheMinimapShowsTheWholeFieldInAFreeCornerOnEveryTrack) {
         EXPECT_LE(card.Max().y, canvas.y) << name;
         EXPECT_GE(std::min(card.w, card.h), 150.0f) << name << ": big enough to read";
         for (const auto& [part, rect] : RaceScreen(name))
-            if (part != "Minimap") EXPECT_FALSE(Overlap(card, rect)) << name << ": covers " << part;
+            if (part != "Minimap") {
+                EXPECT_FALSE(Overlap(card, rect)) << name << ": covers " << part;
+            }
         int dots = 0;
         for (auto* child : Find(map + "/Map")->Children())
             dots += child->Name().rfind("Dot ", 0) == 0 ? 1 : 0;

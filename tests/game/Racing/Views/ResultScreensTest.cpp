@@ -129,7 +129,9 @@ TEST_P(ResultTable, ListsEveryCarInFinalOrderWithThePlayersRowInWhiteOnThePlayer
         const bool player = k == c.playerPlace - 1;
         EXPECT_EQ(row._name->GetColor() == engine::Color(1.0f), player) << "row " << k + 1;
         EXPECT_EQ(row._backs.front()->GetColor() == row._playerColor, player) << "row " << k + 1;
-        if (!player) EXPECT_EQ(row._backs.front()->GetColor(), sceneBack) << "row " << k + 1;
+        if (!player) {
+            EXPECT_EQ(row._backs.front()->GetColor(), sceneBack) << "row " << k + 1;
+        }
         // Further rows stand one below the other.
         if (k > 0) {
             const float above =
