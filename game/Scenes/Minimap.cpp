@@ -1,10 +1,13 @@
 #include "game/Scenes/Minimap.h"
 
 #include <algorithm>
+#include <cmath>
 #include <string>
+#include <vector>
 
 #include "engine/core/Component.h"
 #include "engine/core/Transform.h"
+#include "engine/render/MeshBuilder.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
@@ -33,7 +36,7 @@ constexpr float kMargin = 18.0f;
 constexpr float kDotSize = 22.0f;
 constexpr float kPlayerDotSize = 34.0f;
 
-const Color kCard{0.06f, 0.07f, 0.09f, 0.72f};
+const Color kCard{0.06f, 0.07f, 0.09f, 0.82f};
 const Color kRoad{0.86f, 0.88f, 0.92f, 0.95f};
 const Color kPlayer{0.09f, 0.55f, 0.95f, 1.0f};
 
@@ -82,14 +85,36 @@ UICarDot& Dot(GameObject& map, Racing::Car::CarStateManager* car, const std::str
     return dot.AddComponent<UICarDot>();
 }
 
+// The track surface for the map: the road between its edges (drawn a little wider than it is, so that
+// it reads on a phone), a cross-section every few units, at the track's place. A light copy of the
+// drawn road (which has kerbs, verges and ten times the vertices): the interface lays the outline's
+// vertices out again every frame.
+engine::MeshPtr MapMesh(const engine::Spline& line) {
+    constexpr double kStep = 4.0;
+    constexpr float kWidthOnMap = 1.6f;
+    const int n = std::max(8, int(std::ceil(line.Length() / kStep)));
+    std::vector<engine::Vec3> left, right;
+    for (int i = 0; i < n; ++i) {
+        const engine::SplineSample s = line.Evaluate(double(i) / double(n));
+        left.push_back(s.position - s.right * (s.size * kWidthOnMap * 0.5f));
+        right.push_back(s.position + s.right * (s.size * kWidthOnMap * 0.5f));
+    }
+    engine::MeshBuilder b;
+    b.Ribbon(left, right, 1.0f, true);
+    return b.Build("MinimapTrack");
+}
+
 }  // namespace
 
 void BuildMinimap(GameObject& hud) {
     GameObject* race = hud.Parent();
     TrackObjects* track = race ? race->GetComponentInChildren<TrackObjects>(true) : nullptr;
-    GameObject* road = track ? track->gameObject().FindChild("Looks/Road") : nullptr;
-    engine::MeshRenderer* roadMesh = road ? road->GetComponent<engine::MeshRenderer>() : nullptr;
-    if (!roadMesh || !roadMesh->GetMesh()) return;
+    if (!track || !track->Track) return;
+    // Held for the map, drawn nowhere in the world.
+    GameObject& holder = track->scene().CreateGameObject("MinimapTrack", &track->gameObject());
+    auto* roadMesh =
+        &holder.AddComponent<engine::MeshRenderer>(MapMesh(*track->Track), engine::MaterialPtr{});
+    roadMesh->SetEnabled(false);
 
     // The drawing is as tall as the map's square and as wide as the track's proportions make it; the
     // square is sized so the drawing fits the room.

@@ -1,8 +1,9 @@
 #pragma once
-// Minimap: the builder of the race screen's minimap: the circuit drawn from above (UISpline over the
-// track's road mesh) on a dark card in the bottom-left corner, a dot per car (UICarDot), the player's
-// larger and ringed in white on top of the others with a slowly pulsing beacon, a quickly pulsing
-// yellow warning round any car that spins out, and the finish line marked with a flag.
+// Minimap: the builder of the race screen's minimap: the circuit drawn from above (UISpline over a
+// light mesh of the track's road surface, made for it) on a dark card in the bottom-left corner, a
+// dot per car (UICarDot), the player's larger and ringed in white on top of the others with a slowly
+// pulsing beacon, a quickly pulsing yellow warning round any car that spins out, and the finish line
+// marked with a flag.
 //
 // The card fits the free corner of the race screen on every landscape screen from 16:9 to a phone's
 // 2.2:1: below the standings of a full field and left of the player panel and its radio. A track
