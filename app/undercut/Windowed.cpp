@@ -83,7 +83,7 @@ engine::Scene* StartGame(const Options& options) {
 // 1, 0 when none of them shows). A target is a button's text or its object path. Every button on
 // the screen is published too (PageButtons).
 constexpr const char* kTapTargets[] = {"START", "RACE", "PIT STOP",
-                                       "GarageCanvas/Races/Viewport/Row/Card 1/Face"};
+                                       "GarageCanvas/Races/Viewport/Row/Card 1/Face", "CONTINUE"};
 
 void PublishGame(engine::Scene& scene) {
     PublishButtons(scene);

@@ -69,6 +69,11 @@ void CameraBrain::Update(float dt) {
     } else if (blending_) {
         blendElapsed_ += dt;
     }
+    if (cut_) {
+        blending_ = false;
+        from_ = nullptr;
+        cut_ = false;
+    }
 
     if (VirtualCamera* live = live_.get(); live && live->brain_ == this) {
         if (blending_ && blendElapsed_ >= double(blend_.duration) - 1e-6) {

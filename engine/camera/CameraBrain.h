@@ -45,6 +45,10 @@ public:
     const CameraBlend& DefaultBlend() const { return defaultBlend_; }
     void SetDefaultBlend(const CameraBlend& blend) { defaultBlend_ = blend; }
 
+    // Makes this frame's view the live camera's own: a change of camera in this frame is cut to, and a
+    // blend under way ends. For a switch the player must not see moving (under a screen cover).
+    void Cut() { cut_ = true; }
+
     // Called with the new live camera whenever it changes.
     [[nodiscard]] Subscription OnLiveCameraChanged(std::function<void(VirtualCamera&)> fn);
 
@@ -64,6 +68,7 @@ private:
     bool hasOutput_ = false;
 
     bool blending_ = false;
+    bool cut_ = false;  // asked for this frame
     CameraBlend blend_;
     double blendElapsed_ = 0.0;  // summed in double so that whole frames add up to the duration
     Ptr<VirtualCamera> from_;  // followed while it stays enabled

@@ -74,6 +74,15 @@ public:
     // or not finite, which hits nothing.
     static bool UnitDirection(const Vec3& direction, Vec3& unit);
 
+    // Every solid collider (triggers left out) on a layer of `mask` whose world bounds overlap `box`,
+    // with its world volume, the cached volumes brought up to date first. The order is fixed for a
+    // given world (the order the colliders joined in). For the rigid bodies' contacts.
+    struct Overlapping {
+        Collider* collider;
+        WorldVolume volume;
+    };
+    void OverlapBounds(const Aabb& box, LayerMask mask, std::vector<Overlapping>& out);
+
     // Finds new trigger entries and delivers them (the frame does this; tests may call it directly).
     void CheckTriggers();
 

@@ -80,6 +80,10 @@ Rect Image::DrawnRect() const {
 }
 
 void Image::Build(UiMeshBuilder& mesh) {
+    // A sprite named before the renderer defined it (an interface built before the first frame was
+    // drawn) is looked up again, so that its size and slicing border count.
+    if (!sprite_.Empty() && sprite_.size == Vec2(0.0f) && Sprites::Has(sprite_.name))
+        sprite_ = Sprites::Get(sprite_.name);
     Rect r = DrawnRect();
     if (r.w <= 0.0f || r.h <= 0.0f) return;
     const Color& c = GetColor();

@@ -8,6 +8,9 @@
 // Fill origins: Horizontal 0 left, 1 right; Vertical 0 bottom, 1 top; Radial360 0 bottom, 1 right,
 // 2 top, 3 left. Radial fills run clockwise unless told otherwise.
 //
+// A sprite set by name before it was defined (an interface built before the renderer painted its
+// sprites) is looked up again when the image is next built.
+//
 // Defaults: no sprite, white, Simple, fill Horizontal from the origin 0, fill amount 1, clockwise.
 
 #include <string_view>

@@ -126,7 +126,11 @@ std::optional<WidgetMatch> FindWidget(Scene& scene, const WidgetQuery& query) {
         if (!query.path.empty() && w.path != query.path) continue;
         if (!query.text.empty() && w.text.find(query.text) == std::string::npos) continue;
         WidgetMatch m{w, w.rect.Center(), false};
-        HitResult hit = HitTest(scene, ReferenceToScreen(scene, m.center));
+        // A finger only lands on the screen: a widget parked beside it is out of reach.
+        const Vec2 at = ReferenceToScreen(scene, m.center);
+        const Vec2 screen = ScreenSize();
+        const bool onScreen = at.x >= 0.0f && at.y >= 0.0f && at.x <= screen.x && at.y <= screen.y;
+        HitResult hit = onScreen ? HitTest(scene, at) : HitResult{};
         if (hit) {
             m.reachable = it->button ? hit.button == it->button : IsUnder(&hit.graphic->gameObject(), it->object);
         }

@@ -49,7 +49,8 @@ struct WidgetQuery {
 struct WidgetMatch {
     WidgetInfo widget;
     Vec2 center{0.0f};       // reference coordinates
-    bool reachable = false;  // a tap at the centre lands on this widget (nothing covers it)
+    // A tap at the centre lands on this widget: the centre is on the screen and nothing covers it.
+    bool reachable = false;
 };
 
 // The visible widget that takes input (itself, or a button through its labels) and matches every

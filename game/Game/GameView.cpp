@@ -1,5 +1,6 @@
 #include "game/Game/GameView.h"
 
+#include "engine/camera/CameraBrain.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Random.h"
 #include "engine/core/Transform.h"
@@ -23,6 +24,10 @@ void GameView::Start() {
 
 void GameView::Update() {
     if (engine::Input::GetKeyDown("c")) AddMoney(100, engine::Vec2(0.0f, 0.0f));
+}
+
+void GameView::LateUpdate() {
+    if (_overlayAlpha >= kCoveredAlpha) scene().System<engine::CameraBrain>().Cut();
 }
 
 void GameView::SetOverlayAlpha(float a) {

@@ -28,7 +28,9 @@ public:
     engine::Template _moneyPrefab;
 
     // Covers the screen at once (alpha 1) and clears the cover over `duration` seconds, easing InExpo:
-    // it stays nearly covered for most of the time and clears quickly at the end.
+    // it stays nearly covered for most of the time and clears quickly at the end. While the cover is
+    // fully on, a change of camera is cut to rather than blended, so the view does not fly from the
+    // garage to the race (or back) where the player can see it.
     void Overlay(float duration);
 
     // The cover's opacity, 0 (clear) to 1 (covered).
@@ -46,11 +48,16 @@ protected:
     void Start() override;
     // The developer key "c" sends 100 through the coin burst.
     void Update() override;
+    // Asks the camera brain for a cut while the cover is fully on.
+    void LateUpdate() override;
     void OnDestroy() override;
 
 private:
     void SetOverlayAlpha(float a);
     void SendCoin(engine::Vec2 pos);
+
+    // From this opacity up the cover hides a camera change completely.
+    static constexpr float kCoveredAlpha = 0.99f;
 
     float _overlayAlpha = 0.0f;
     engine::Tween _fade;

@@ -40,19 +40,6 @@ constexpr float kModelLength = 4.8f;
 const Vec3 kModelWheels[] = {{-0.86f, 0.34f, 1.45f}, {0.86f, 0.34f, 1.45f}, {-0.86f, 0.34f, -1.38f}, {0.86f, 0.34f, -1.38f}};
 const Vec3 kModelDriver(0.0f, 0.74f, 0.02f);
 
-// A car sound by its file's name, loaded once and shared by every car. Without the generated sound
-// files (a build without sox, a test) the clip is silent but keeps its place, so the sound logic runs
-// the same.
-engine::AudioClipPtr CarClip(const std::string& name) {
-    static std::map<std::string, engine::AudioClipPtr> clips;
-    if (auto it = clips.find(name); it != clips.end()) return it->second;
-    engine::AudioClipPtr clip;
-    const std::string path = engine::FindAsset("sounds/" + name + ".wav");
-    if (!path.empty()) clip = engine::LoadWavClip(path, name);
-    if (!clip) clip = std::make_shared<engine::AudioClip>(name, 1.0);
-    return clips.emplace(name, clip).first->second;
-}
-
 engine::GameObject& Child(engine::Scene& scene, engine::GameObject& parent, const std::string& name, const Vec3& at,
                           const engine::Quat& rotation = engine::QuatIdentity()) {
     engine::GameObject& g = scene.CreateGameObject(name, &parent);
@@ -201,43 +188,90 @@ engine::GameObject& MakeCar(engine::Scene& scene, const Properties::CarRef& car,
     sparkBurst.startSize = 0.15f;
     manager.KOParticle = engine::Ptr<engine::ParticleSystem>(&burst);
 
-    engine::GameObject& smoke = Child(scene, root, "Smoke", Vec3(0.0f, 0.8f, -halfL * 0.4f));
+    // Damage smoke: dark puffs that rise from over the engine and spread as they thin out, so they
+    // read against the road and the sky alike. Silent until the car's health falls below 30 %.
+    engine::GameObject& smoke = Child(scene, root, "Smoke", Vec3(0.0f, 0.9f, -halfL * 0.35f));
     auto& smokeParticles = smoke.AddComponent<engine::ParticleSystem>();
     smokeParticles.looping = true;
-    smokeParticles.rateOverTime = 4.0f;
+    smokeParticles.rateOverTime = 12.0f;
     smokeParticles.rateOverTimeMultiplier = 0.0f;
-    smokeParticles.startColor = engine::Rgba(60, 60, 60, 160);
-    smokeParticles.startLifetime = 1.5f;
+    smokeParticles.startColor = engine::Rgba(52, 52, 56, 205);
+    smokeParticles.startLifetime = 1.6f;
+    smokeParticles.startSize = 1.1f;
+    smokeParticles.endSizeScale = 3.4f;
+    smokeParticles.startSpeed = 1.8f;
+    smokeParticles.shape = engine::ParticleSystem::Shape::Cone;
+    smokeParticles.direction = Vec3(0.0f, 1.0f, -0.3f);
+    smokeParticles.coneAngle = 25.0f;
+    smokeParticles.gravity = -1.4f;
     smoke.AddComponent<Racing::Car::SmokeController>();
 
-    engine::GameObject& flame = Child(scene, root, "Boost", Vec3(0.0f, 0.35f, -halfL - 0.1f));
-    auto& flameParticles = flame.AddComponent<engine::ParticleSystem>();
-    flameParticles.looping = true;
-    flameParticles.playOnAwake = true;
-    flameParticles.rateOverTime = 40.0f;
-    flameParticles.startLifetime = 0.25f;
-    flameParticles.startColor = engine::Rgba(120, 190, 255);
+    // The boost flame out of the gearbox: a yellow-hot core inside an orange plume, both glowing. Shown
+    // in the template so that its controller runs; hidden at its first run until a boost starts.
+    engine::GameObject& flame = Child(scene, root, "Boost", Vec3(0.0f, 0.38f, -halfL - 0.1f));
+    auto& plume = flame.AddComponent<engine::ParticleSystem>();
+    plume.looping = true;
+    plume.playOnAwake = true;
+    plume.rateOverTime = 90.0f;
+    plume.startLifetime = 0.3f;
+    plume.startSize = 0.95f;
+    plume.endSizeScale = 0.35f;
+    plume.startSpeed = 6.0f;
+    plume.shape = engine::ParticleSystem::Shape::Cone;
+    plume.direction = Vec3(0.0f, 0.05f, -1.0f);
+    plume.coneAngle = 9.0f;
+    plume.gravity = 0.0f;
+    plume.startColor = engine::Rgba(255, 110, 25);
+    engine::GameObject& core = Child(scene, flame, "Core", Vec3(0.0f));
+    auto& hot = core.AddComponent<engine::ParticleSystem>();
+    hot.looping = true;
+    hot.playOnAwake = true;
+    hot.rateOverTime = 110.0f;
+    hot.startLifetime = 0.16f;
+    hot.startSize = 0.6f;
+    hot.endSizeScale = 0.3f;
+    hot.startSpeed = 4.0f;
+    hot.shape = engine::ParticleSystem::Shape::Cone;
+    hot.direction = Vec3(0.0f, 0.0f, -1.0f);
+    hot.coneAngle = 5.0f;
+    hot.gravity = 0.0f;
+    hot.startColor = engine::Rgba(255, 235, 150);
     flame.AddComponent<Racing::Car::BoostParticleController>();
 
     engine::GameObject& sound = Child(scene, root, "Sound", Vec3(0.0f));
-    auto& engineSource = sound.AddComponent<engine::AudioSource>();
-    engineSource.SetLoop(true);
-    engineSource.SetSpatialBlend(1.0f);
-    engineSource.SetDistances(5.0f, 200.0f);
-    engineSource.SetVolume(0.5f);
+    SetUpEngineSource(sound.AddComponent<engine::AudioSource>());
     auto& oneShot = sound.AddComponent<engine::AudioSource>();
     oneShot.SetSpatialBlend(0.5f);
     auto& sounds = sound.AddComponent<Racing::Car::CarSoundManager>();
-    sounds._idle = CarClip("engine_idle");
-    sounds._speedUp = CarClip("engine_speed_up");
-    sounds._slowDown = CarClip("engine_slow_down");
-    sounds._ko = CarClip("knockout");
+    sounds._idle = CarSoundClip("engine_idle");
+    sounds._speedUp = CarSoundClip("engine_speed_up");
+    sounds._slowDown = CarSoundClip("engine_slow_down");
+    sounds._ko = CarSoundClip("knockout");
     sounds._oneShot = engine::Ptr<engine::AudioSource>(&oneShot);
 
     return root;
 }
 
 }  // namespace
+
+engine::AudioClipPtr CarSoundClip(const std::string& name) {
+    static std::map<std::string, engine::AudioClipPtr> clips;
+    if (auto it = clips.find(name); it != clips.end()) return it->second;
+    engine::AudioClipPtr clip;
+    const std::string path = engine::FindAsset("sounds/" + name + ".wav");
+    if (!path.empty()) clip = engine::LoadWavClip(path, name);
+    if (!clip) clip = std::make_shared<engine::AudioClip>(name, 1.0);
+    return clips.emplace(name, clip).first->second;
+}
+
+void SetUpEngineSource(engine::AudioSource& source) {
+    source.SetLoop(true);
+    // A car hidden and shown again (before the start, at the end) takes its engine up again.
+    source.SetPlayOnAwake(true);
+    source.SetSpatialBlend(1.0f);
+    source.SetDistances(kEngineMinDistance, kEngineMaxDistance);
+    source.SetVolume(kEngineVolume);
+}
 
 Racing::Car::CarStateManager& BuildCar(engine::Scene& scene, const Properties::CarRef& car,
                                        const Properties::DriverRef& driver, const Properties::TyreRef& tyre,

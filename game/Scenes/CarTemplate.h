@@ -9,6 +9,8 @@
 
 #include <string>
 
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/core/Scene.h"
 #include "engine/physics/LayerMask.h"
 #include "game/Properties/CarPropertiesSO.h"
@@ -46,6 +48,21 @@ struct CarTemplateSettings {
     // What the avoidance rays hit: the other cars and the barriers.
     engine::LayerMask CollisionMask = engine::LayerMask::Of({kCarLayer, kBarrierLayer});
 };
+
+// The engine sound's level and fall-off with distance: full volume within kEngineMinDistance of the
+// listener, then falling as MinDistance / distance. Ten cars mixed at the start, the loudest moment of
+// a race, peak at about half of full scale (the engine mix test measures it).
+inline constexpr float kEngineVolume = 0.5f;
+inline constexpr float kEngineMinDistance = 5.0f;
+inline constexpr float kEngineMaxDistance = 200.0f;
+
+// A car sound by its file's name ("engine_idle"), loaded once and shared by every car. Without the
+// generated sound files (a build without sox) the clip is silent but keeps its place, so the sound
+// logic runs the same.
+engine::AudioClipPtr CarSoundClip(const std::string& name);
+// Makes `source` a car's engine: looping, played whenever it is enabled, heard from the car's place
+// and fading with distance.
+void SetUpEngineSource(engine::AudioSource& source);
 
 // Makes a car now. `tyre` is the compound it starts on (it must not be empty).
 Racing::Car::CarStateManager& BuildCar(engine::Scene& scene, const Properties::CarRef& car,

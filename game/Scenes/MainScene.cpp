@@ -7,8 +7,8 @@
 #include "engine/ui/Text.h"
 #include "game/Content/ContentLoader.h"
 #include "game/Game/GameCore.h"
-#include "game/Game/GameView.h"
 #include "game/Game/SaveNoticeView.h"
+#include "game/Scenes/GameViewCanvas.h"
 #include "game/Scenes/GarageScreen.h"
 #include "game/Scenes/PlaceholderRace.h"
 #include "game/Scenes/RaceTemplates.h"
@@ -100,13 +100,7 @@ engine::Template MainScene(MainSceneSettings settings) {
                                                                     : settings.standInRaceDefinitions;
                 const GarageObjects garage = BuildGarage(scene, *catalog, races, kGarageOrder);
 
-                engine::GameObject& top = MakeCanvas(scene, "GameView", kTopOrder);
-                ui::RectTransform& overlayRect = ui::CreateUiObject(top, "Overlay");
-                overlayRect.Stretch();
-                ui::Image& overlay = overlayRect.gameObject().AddComponent<ui::Image>();
-                overlay.SetColor(engine::Color(0.0f, 0.0f, 0.0f, 0.0f));
-                overlay.SetRaycastTarget(false);
-                top.AddComponent<GameView>()._overlay = &overlay;
+                engine::GameObject& top = BuildGameViewCanvas(scene, kTopOrder);
                 BuildSaveNotice(top);
 
                 engine::GameObject& coreObject = scene.CreateGameObject("GameCore");

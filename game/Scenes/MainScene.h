@@ -1,12 +1,13 @@
 #pragma once
 // The builder of the game's one scene: the save store, the game controller with its analytics adapter
 // and the player's settings, the main camera, the garage (its set, its interface and the deal of the
-// chosen looks, see GarageScreen), the content's tutorial and races, and the top layer (GameView) with
-// the screen cover. For tests of the flow around the races, stand-in races that show their title and
-// end themselves after a few seconds can take the real ones' place.
+// chosen looks, see GarageScreen), the content's tutorial and races, and the top layer (GameView: the
+// money counter, the coin burst and the screen cover, GameViewCanvas.h; the save notice). For tests of
+// the flow around the races, stand-in races that show their title and end themselves after a few
+// seconds can take the real ones' place.
 //
 // Object paths a tester can rely on: "GarageCanvas/Title" and the garage's (see GarageCanvas.h),
-// "GameView/Overlay"; a race copy is a root named after its title.
+// "GameView/Overlay", "GameView/MoneyCounter/Money"; a race copy is a root named after its title.
 
 #include <string>
 #include <vector>

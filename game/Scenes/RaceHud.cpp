@@ -21,13 +21,12 @@
 #include "game/Racing/Car/Views/PlayerCarView.h"
 #include "game/Racing/RaceStartView.h"
 #include "game/Racing/TyreLifetimeCalc.h"
-#include "game/Racing/Views/PlayerResultView.h"
 #include "game/Racing/Views/RaceView.h"
-#include "game/Racing/Views/ResultView.h"
-#include "game/Racing/Views/ResultViewElement.h"
 #include "game/Racing/Views/StandingElementView.h"
 #include "game/Racing/Views/StandingsView.h"
 #include "game/Racing/Views/StartLigthView.h"
+#include "game/Scenes/Minimap.h"
+#include "game/Scenes/ResultScreens.h"
 
 namespace Scenes {
 
@@ -134,27 +133,6 @@ GameObject& BuildStandingRow(engine::Scene& scene) {
     flag.SetRaycastTarget(false);
     flag.SetEnabled(false);
     view._finished = Ptr<Image>(&flag);
-    return row;
-}
-
-GameObject& BuildResultRow(engine::Scene& scene) {
-    RectTransform& r = CreateUiObject(scene, "Row");
-    r.SetAnchor(kTop);
-    r.SetPivot(kTop);
-    r.SetAnchoredPosition(Vec2(0.0f, -110.0f));
-    r.SetSize(Vec2(820.0f, 54.0f));
-    GameObject& row = r.gameObject();
-    Image& back = row.AddComponent<Image>();
-    back.SetColor(kDark);
-    back.SetRaycastTarget(false);
-    auto& view = row.AddComponent<Racing::Views::ResultViewElement>();
-    view._backs.emplace_back(&back);
-    view._placement = Ptr<Text>(&Label(row, "Place", "", kLeft, Vec2(16.0f, 0.0f), Vec2(110.0f, 50.0f), 34.0f));
-    Image& icon = Box(row, "Icon", kLeft, Vec2(140.0f, 0.0f), Vec2(46.0f), Color(1.0f));
-    icon.SetRaycastTarget(false);
-    view._icon = Ptr<Image>(&icon);
-    view._name = Ptr<Text>(&Label(row, "Name", "", kLeft, Vec2(206.0f, 0.0f), Vec2(580.0f, 50.0f), 34.0f));
-    view._name->SetColor(Color(0.85f, 0.85f, 0.88f, 1.0f));
     return row;
 }
 
@@ -351,32 +329,6 @@ void BuildGridScreen(GameObject& canvas, const std::vector<Properties::TyreRef>&
                                           Color(0.2f, 0.75f, 0.3f, 1.0f), 48.0f));
 }
 
-void BuildResults(GameObject& canvas) {
-    RectTransform& pop = Element(canvas, "PlayerResultView", kCentre, Vec2(0.0f, 200.0f), Vec2(420.0f, 200.0f));
-    pop.gameObject().AddComponent<CanvasGroup>().SetBlocksRaycasts(false);
-    auto& popView = pop.gameObject().AddComponent<Racing::Views::PlayerResultView>();
-    Image& popBack = pop.gameObject().AddComponent<Image>();
-    popBack.SetColor(kAccent);
-    popBack.SetRaycastTarget(false);
-    popView._place = Ptr<Text>(&Label(pop.gameObject(), "Place", "", kCentre, Vec2(0.0f), Vec2(400.0f, 180.0f), 110.0f,
-                                      HorizontalAlign::Center));
-    popView._place->SetBold(true);
-
-    // Waits below the screen until it slides in.
-    Image& panel = Box(canvas, "ResultView", kCentre, Vec2(0.0f, -1400.0f), Vec2(900.0f, 860.0f), kPanel);
-    GameObject& p = panel.gameObject();
-    auto& view = p.AddComponent<Racing::Views::ResultView>();
-    Label(p, "Title", "RESULTS", kTop, Vec2(0.0f, -20.0f), Vec2(860.0f, 70.0f), 54.0f, HorizontalAlign::Center)
-        .SetBold(true);
-    view._content = Ptr<engine::Transform>(&p.transform());
-    view._rowTemplate = engine::Template{"ResultRow", [](engine::Scene& s) -> GameObject& { return BuildResultRow(s); }};
-    view._rowSpacing = 58.0f;
-    BuildResultRow(canvas.scene()).SetParent(&p, false);
-    view._reward = Ptr<Text>(&Label(p, "Reward", "", Vec2(0.0f, 0.0f), Vec2(40.0f, 40.0f), Vec2(400.0f, 80.0f), 48.0f));
-    view._continue = Ptr<Button>(&MakeButton(p, "Continue", "CONTINUE", Vec2(1.0f, 0.0f), Vec2(-40.0f, 30.0f),
-                                             Vec2(340.0f, 96.0f), kOrange, 44.0f));
-}
-
 }  // namespace
 
 GameObject& BuildRaceHud(engine::Scene& scene, GameObject& parent, const std::vector<Properties::TyreRef>& tyres) {
@@ -386,6 +338,7 @@ GameObject& BuildRaceHud(engine::Scene& scene, GameObject& parent, const std::ve
 
     // The labels over the cars lie beneath everything else.
     CreateUiObject(root, "Labels").Stretch();
+    BuildMinimap(root);
     BuildRaceInfo(root);
     BuildStandings(root);
     BuildPlayerPanel(root, tyres);

@@ -25,6 +25,8 @@
 #include "game/Racing/Race.h"
 #include "game/Racing/RaceInstaller.h"
 #include "game/Scenes/CarTemplate.h"
+#include "game/Scenes/Marshals.h"
+#include "game/Scenes/PitBoards.h"
 #include "game/Scenes/RaceHud.h"
 #include "game/Scenes/TrackBuilder.h"
 
@@ -167,8 +169,10 @@ GameObject& BuildQualiCar(GameObject& root, const TrackObjects& track, const Pro
     // Just behind the line: its first crossing starts the flying lap.
     follower.SetPercent(track.Finish->Percent() - settings.QualiStartBehind);
     follower.RebuildImmediate();
+    // Its engine, heard only while it drives its lap.
     auto& source = g.AddComponent<engine::AudioSource>();
-    source.SetLoop(true);
+    SetUpEngineSource(source);
+    source.SetClip(CarSoundClip("engine_speed_up"));
     source.SetMute(true);
 
     auto& quali = g.AddComponent<QualiCar>();
@@ -217,6 +221,10 @@ GameObject& MakeRace(engine::Scene& scene, const Content::Catalog& catalog, cons
         if (car->PropertyManager && car->PropertyManager->Driver && car->PropertyManager->Driver->IsPlayer) player = car;
 
     GameObject& quali = BuildQualiCar(root, track, catalog.Cars().front(), catalog.Drivers().front(), settings);
+    BuildMarshals(root, track, cars);
+    std::vector<Properties::DriverRef> boxDrivers;
+    for (size_t i = 0; i < carCount; ++i) boxDrivers.push_back(catalog.Drivers()[i]);
+    BuildPitBoards(root, track, boxDrivers);
 
     GameObject& cameras = Child(root, "Cameras");
     GameObject& raceCamObject = Child(cameras, "RaceCam");

@@ -3,8 +3,8 @@
 // tutorial is one of them). A race copy holds the track with its pit lane and boxes, the field of cars
 // (the first CarCount cars and drivers of the content, the player's first), the race controller and
 // its installer, the cameras (the race camera behind the player's car, the qualifying camera, the end
-// camera and one per pit box), the qualifying car on the track spline, each driver's pit box with its
-// crew, and the race interface.
+// camera and one per pit box), the qualifying car on the track spline (with its engine sound), each
+// driver's pit box with its crew and its name board, the trackside marshals, and the race interface.
 //
 // The templates read the catalog when they are instantiated, so a template made once serves every race
 // of the run.

@@ -89,9 +89,12 @@ float Effects::Random01() {
     return float((rng_ * 0x2545F4914F6CDD1Dull) >> 40) / float(1u << 24);
 }
 
-void Effects::Emit(const ParticleSystem& ps, Emitter& e, int count) {
+void Effects::Emit(const ParticleSystem& ps, Emitter& e, int count, bool spread) {
     const Transform& t = ps.transform();
-    Vec3 origin = t.Position();
+    const Vec3 origin = t.Position();
+    // A steady emission from a moving emitter is laid along the way it came this frame, so a fast
+    // car trails a continuous plume rather than a row of puffs a frame apart.
+    const Vec3 from = spread && e.hasOrigin ? e.lastOrigin : origin;
     Vec3 axis = glm::normalize(t.TransformDirection(glm::length(ps.direction) > 1e-6f ? ps.direction : Vec3(0, 1, 0)));
     for (int i = 0; i < count && e.particles.size() < 2000; ++i) {
         Vec3 dir;
@@ -109,7 +112,7 @@ void Effects::Emit(const ParticleSystem& ps, Emitter& e, int count) {
             dir = Vec3(r * std::cos(phi), z, r * std::sin(phi));
         }
         Particle p;
-        p.position = origin;
+        p.position = glm::mix(from, origin, (float(i) + Random01()) / float(count));
         p.velocity = dir * ps.startSpeed * (0.6f + 0.4f * Random01());
         p.age = 0.0f;
         p.life = std::max(0.02f, ps.startLifetime * (0.75f + 0.5f * Random01()));
@@ -155,17 +158,19 @@ void Effects::Update(RenderWorld& world, float dt, Vec3 right, Vec3 up) {
         e.lastFrame = frame_;
         int plays = ps->PlayCount();
         if (plays != e.seenPlays) {
-            Emit(*ps, e, ps->burstCount * std::max(1, plays - e.seenPlays));
+            Emit(*ps, e, ps->burstCount * std::max(1, plays - e.seenPlays), false);
             e.seenPlays = plays;
         }
         if (ps->IsPlaying()) {
             e.pending += std::max(0.0f, ps->rateOverTime * ps->rateOverTimeMultiplier) * dt;
             int n = int(e.pending);
             e.pending -= float(n);
-            Emit(*ps, e, n);
+            Emit(*ps, e, n, true);
         } else {
             e.pending = 0.0f;
         }
+        e.lastOrigin = ps->transform().Position();
+        e.hasOrigin = true;
         const Material* m = ps->material ? ps->material.get() : (ps->startColor.w < 0.99f ? smoke_.get() : glow_.get());
         live.push_back({&e, m, ps->gravity, ps->endSizeScale});
     }

@@ -45,12 +45,15 @@ private:
         int seenPlays = 0;
         float pending = 0.0f;  // fraction of a particle owed to the next frame
         uint64_t lastFrame = 0;
+        Vec3 lastOrigin{0.0f};  // where the emitter was at the last frame
+        bool hasOrigin = false;
     };
     struct Batch {
         MeshPtr mesh;
         const Material* material = nullptr;
     };
-    void Emit(const ParticleSystem& ps, Emitter& e, int count);
+    // `spread`: along the emitter's way since the last frame, else all at its place (a burst).
+    void Emit(const ParticleSystem& ps, Emitter& e, int count, bool spread);
     float Random01();
     Batch& BatchFor(const Material* m);
 

@@ -9,7 +9,9 @@
 namespace Racing::Views {
 
 void PlayerResultView::Awake() {
+    _anim = engine::Ptr<engine::Animator>(GetComponent<engine::Animator>());
     _cg = engine::Ptr<engine::ui::CanvasGroup>(GetComponent<engine::ui::CanvasGroup>());
+    if (auto* anim = _anim.get()) anim->SetEnabled(false);
     if (auto* cg = _cg.get()) cg->SetAlpha(0.0f);
 }
 
@@ -19,7 +21,8 @@ void PlayerResultView::Bind(Car::CarStateManager& car) {
         .Subscribe([this, keep](const bool& finished) {
             Car::CarStateManager* c = keep.get();
             if (!finished || !c) return;
-            // Visible from the next frame, as the entrance animation starts this one.
+            if (auto* anim = _anim.get()) anim->SetEnabled(true);
+            // Visible from the next frame, once the entrance animation has posed the panel.
             _show = engine::NextFrame([this] {
                 if (auto* cg = _cg.get()) cg->SetAlpha(1.0f);
             });

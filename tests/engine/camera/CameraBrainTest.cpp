@@ -144,6 +144,28 @@ TEST_F(CameraBrainTest, AChangeInTheMiddleOfABlendStartsFromTheViewAsItStands) {
     EXPECT_THAT(brain.Output().position, Near(Vec3(0.0f)));
 }
 
+// A cut asked for in a frame shows the live camera as it is: a change in that frame is not blended,
+// and a blend under way ends; later changes blend again.
+TEST_F(CameraBrainTest, ACutShowsTheLiveCameraAtOnce) {
+    brain.SetDefaultBlend({1.0f, Ease::Linear});
+    Camera("garage", Vec3(0.0f));
+    scene.Step(kDt);
+    Camera("race", Vec3(5000, 0, 0), 20);
+    brain.Cut();
+    scene.Step(kDt);
+    EXPECT_EQ(Live(), "race");
+    EXPECT_FALSE(brain.IsBlending());
+    EXPECT_THAT(brain.Output().position, Near(Vec3(5000, 0, 0)));
+
+    auto& pit = Camera("pit", Vec3(5010, 0, 0), 30);
+    scene.StepFrames(16);
+    EXPECT_TRUE(brain.IsBlending()) << "a change without a cut blends";
+    brain.Cut();
+    scene.Step(kDt);
+    EXPECT_FALSE(brain.IsBlending());
+    EXPECT_THAT(brain.Output().position, Near(pit.transform().Position()));
+}
+
 TEST_F(CameraBrainTest, BlendsRunOnGameTime) {
     brain.SetDefaultBlend({1.0f, Ease::Linear});
     Camera("race", Vec3(0.0f));

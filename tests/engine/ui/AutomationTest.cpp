@@ -102,6 +102,16 @@ TEST_F(Automation, SaysWhenAFoundWidgetIsCovered) {
     EXPECT_FALSE(found->reachable);
 }
 
+// A panel moved out of view (a player panel slid below the screen) leaves its buttons visible to
+// the interface but out of a finger's reach.
+TEST_F(Automation, AWidgetParkedBesideTheScreenIsOutOfReach) {
+    pit->GetComponent<RectTransform>()->SetAnchoredPosition(Vec2(-400.0f, -1200.0f));
+    auto found = FindWidget(scene, {"", "PIT STOP"});
+    ASSERT_TRUE(found);
+    EXPECT_LT(found->center.y, 0.0f);
+    EXPECT_FALSE(found->reachable);
+}
+
 TEST_F(Automation, PrefersTheTopmostReachableMatch) {
     int first = 0, second = 0;
     Button& a = MakeButton("A", Vec2(0.0f, 300.0f), Vec2(100.0f), first);

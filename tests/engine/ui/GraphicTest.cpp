@@ -208,6 +208,20 @@ TEST_F(UiTest, SpritesAreLookedUpByName) {
     Sprites::Clear();
 }
 
+// A screen built before the renderer painted its sprites names them while they are still unknown;
+// the slicing of the sprite defined afterwards counts once the image is drawn.
+TEST_F(UiTest, ASpriteDefinedAfterTheImageNamedItIsSlicedWhenDrawn) {
+    Sprites::Clear();
+    Image& image = Panel("Frame", Vec2(0.0f), Vec2(300.0f, 100.0f));
+    image.SetSprite("late_frame");
+    image.SetType(ImageType::Sliced);
+    Sprites::Define(Sprite{"late_frame", Vec2(64.0f), Vec4(16.0f)});
+    const UiMeshBuilder& mesh = image.Mesh();
+    EXPECT_EQ(mesh.TriangleCount(), 18u) << "nine pieces, not the whole sprite stretched";
+    EXPECT_TRUE(HasVertexAt(mesh, Vec2(-150.0f + 16.0f, -50.0f + 16.0f)));
+    Sprites::Clear();
+}
+
 TEST_F(UiTest, AProgressRingCoversItsProgressInTheGraphicsColourOverTheBase) {
     RectTransform& rt = Element("Tyre", Vec2(0.0f), Vec2(100.0f, 60.0f));
     auto& ring = rt.gameObject().AddComponent<ProgressRing>();

@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
+#include "engine/camera/CameraBrain.h"
+#include "engine/camera/VirtualCamera.h"
 #include "engine/core/Random.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Transform.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/Game/GameCore.h"
@@ -121,4 +124,50 @@ TEST_F(GameViewTest, DeveloperKeyCSendsOneHundredThroughTheBurst) {
     EXPECT_EQ(Coins(), 10u);
     scene->StepSeconds(2.0);
     EXPECT_EQ(Money(), before + 100);
+}
+
+// The cover is on at once and clears with InExpo: still nearly covered half-way, clear at the end.
+TEST_F(GameViewTest, TheCoverIsOnAtOnceAndClearsOverItsDurationEasingInExpo) {
+    auto& overlayObject = engine::ui::CreateUiObject(*scene, "Overlay", &view->gameObject());
+    auto& overlay = overlayObject.gameObject().AddComponent<engine::ui::Image>();
+    overlay.SetAlpha(0.0f);
+    view->_overlay = &overlay;
+    struct Moment {
+        double at;
+        float alpha;
+    };
+    // InExpo at t is 2^(10 (t - 1)), so the cover's alpha is 1 minus that.
+    for (float duration : {1.0f, 2.0f}) {
+        view->Overlay(duration);
+        EXPECT_FLOAT_EQ(overlay.Alpha(), 1.0f) << "covered at once";
+        double now = 0.0;
+        for (Moment m : {Moment{0.5, 1.0f - 0.03125f}, Moment{0.9, 1.0f - 0.5f}, Moment{1.0, 0.0f}}) {
+            scene->StepSeconds(m.at * duration - now, 0.001f);
+            now = m.at * duration;
+            EXPECT_NEAR(overlay.Alpha(), m.alpha, 0.01f) << duration << " s cover at " << m.at;
+            EXPECT_FLOAT_EQ(view->OverlayAlpha(), overlay.Alpha());
+        }
+    }
+}
+
+// Under the cover a change of camera (the garage's to the race's, kilometres apart) is cut to, not
+// flown: the view is at the new camera when the cover clears.
+TEST_F(GameViewTest, UnderTheCoverTheViewCutsToTheNewCamera) {
+    auto& garage = scene->CreateGameObject("GarageCam").AddComponent<engine::VirtualCamera>();
+    garage.SetPriority(5);
+    scene->Step(1.0f / 60.0f);
+    engine::GameObject& raceCam = scene->CreateGameObject("RaceCam");
+    raceCam.transform().SetPosition({0.0f, 0.0f, 5000.0f});
+    raceCam.AddComponent<engine::VirtualCamera>().SetPriority(10);
+    view->Overlay(1.0f);
+    scene->Step(1.0f / 60.0f);
+    const auto& brain = scene->System<engine::CameraBrain>();
+    EXPECT_FALSE(brain.IsBlending());
+    EXPECT_NEAR(brain.Output().position.z, 5000.0f, 1e-3f);
+
+    // Once the cover has cleared, changes blend as authored.
+    scene->StepSeconds(1.1);
+    raceCam.GetComponent<engine::VirtualCamera>()->SetEnabled(false);
+    scene->Step(1.0f / 60.0f);
+    EXPECT_TRUE(brain.IsBlending());
 }

@@ -12,7 +12,7 @@ using namespace cartest;
 namespace {
 
 engine::AudioSource& EngineSource(CarStateManager& car) {
-    return *car.GetComponentInChildren<Racing::Car::CarSoundManager>()->_source.get();
+    return *car.GetComponentInChildren<Racing::Car::CarSoundManager>(true)->_source.get();
 }
 
 }  // namespace
@@ -74,6 +74,54 @@ TEST(CarEffects, TheEngineSoundFollowsWhatTheCarDoes) {
     car.Spin();
     world.Step();
     EXPECT_EQ(EngineSource(car).Clip(), sounds->_idle) << "spinning";
+    for (int frame = 0; frame < 600 && !car.IsRacing(); ++frame) world.Step();
+    ASSERT_TRUE(car.IsRacing()) << "the spin is over";
+    world.Step();
+    EXPECT_TRUE(EngineSource(car).Clip() == sounds->_speedUp || EngineSource(car).Clip() == sounds->_slowDown)
+        << "back to the driving clips after the spin";
+    EXPECT_TRUE(EngineSource(car).IsClipPlaying());
+}
+
+// With an acceleration of exactly 0 the clip that plays goes on, whichever it is.
+TEST(CarEffects, ACarCoastingAtZeroAccelerationKeepsItsEngineClip) {
+    CarTestWorld world;
+    auto model = PlainCar();
+    CarStateManager& car = world.AddCar(PlainDriver("ONE"), Side(-40.0f), SideForward(-40.0f), model);
+    world.Step();  // idling on the grid
+    world.Start(car);
+    struct Leg {
+        float acc;  // the acceleration curve's constant value: the factor of the car's acceleration
+        const char* clip;
+    };
+    const Leg legs[] = {{0.0f, "engine_idle"},
+                        {1.0f, "engine_speed_up"},
+                        {0.0f, "engine_speed_up"},
+                        {-1.0f, "engine_slow_down"},
+                        {0.0f, "engine_slow_down"}};
+    for (const Leg& leg : legs) {
+        model->AccCurve = engine::Curve::Constant(-1.0f, 1.0f, leg.acc);
+        // Fast enough that braking is braking, not the creep below the minimum speed.
+        CarTestWorld::Racing(car).SetSpeed(20.0f);
+        world.Step(3);
+        ASSERT_EQ(car.GetAcc(), leg.acc * model->Acceleration);
+        ASSERT_TRUE(EngineSource(car).Clip());
+        EXPECT_EQ(EngineSource(car).Clip()->Name(), leg.clip) << "at acceleration " << car.GetAcc();
+    }
+}
+
+// The template's engine source plays whenever it is enabled: a car hidden before the start (or in
+// the middle of a race) is heard again once it is shown.
+TEST(CarEffects, AHiddenCarShownAgainIsHeardAgain) {
+    CarTestWorld world;
+    CarStateManager& car = world.AddCar(PlainDriver("ONE"), Side(-40.0f), SideForward(-40.0f));
+    world.Step();
+    ASSERT_TRUE(EngineSource(car).IsClipPlaying());
+    car.gameObject().SetActive(false);
+    world.Step();
+    EXPECT_FALSE(EngineSource(car).IsPlaying());
+    car.gameObject().SetActive(true);
+    world.Step();
+    EXPECT_TRUE(EngineSource(car).IsClipPlaying());
 }
 
 TEST(CarEffects, SkidMarksLayStripsThatDoNotBridgeTheGaps) {
