@@ -102,14 +102,11 @@ TEST_F(Automation, SaysWhenAFoundWidgetIsCovered) {
     EXPECT_FALSE(found->reachable);
 }
 
-// A panel moved out of view (a player panel slid below the screen) leaves its buttons visible to
-// the interface but out of a finger's reach.
+// A panel moved out of view (a player panel slid below the screen) takes its buttons out of sight
+// and out of a finger's reach: a tester cannot find them.
 TEST_F(Automation, AWidgetParkedBesideTheScreenIsOutOfReach) {
     pit->GetComponent<RectTransform>()->SetAnchoredPosition(Vec2(-400.0f, -1200.0f));
-    auto found = FindWidget(scene, {"", "PIT STOP"});
-    ASSERT_TRUE(found);
-    EXPECT_LT(found->center.y, 0.0f);
-    EXPECT_FALSE(found->reachable);
+    EXPECT_FALSE(FindWidget(scene, {"", "PIT STOP"}));
 }
 
 TEST_F(Automation, PrefersTheTopmostReachableMatch) {
