@@ -8,6 +8,7 @@
 #include "engine/core/Scene.h"
 #include "engine/reactive/FrameStreams.h"
 #include "engine/reactive/Timers.h"
+#include "game/Game/AudioManager.h"
 #include "game/Game/CarRaceInfo.h"
 #include "game/Game/MonetizationService.h"
 #include "game/Racing/Car/CarPropertyManager.h"
@@ -157,6 +158,7 @@ void RaceInstaller::StartRace() {
         .Subscribe([this](const bool& finished) {
             if (auto* cam = EndCam.get()) cam->SetEnabled(finished);
             if (!finished) return;
+            AudioManager::Instance().PlayFX(FXType::Finish, false);
             engine::Timer(kResultsDelay, [this] { OnRaceFinish(); }).AddTo(gameObject());
         })
         .AddTo(gameObject());

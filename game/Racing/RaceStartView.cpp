@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/core/GameObject.h"
+#include "game/Game/AudioManager.h"
 #include "game/Racing/Car/CarPropertyManager.h"
 #include "game/Racing/Car/CarStateManager.h"
 
@@ -26,6 +27,7 @@ bool RaceStartView::IsShown() const {
 
 void RaceStartView::Bind(Car::CarStateManager& car, int placement, std::function<void()> onStart) {
     _car = engine::Ptr<Car::CarStateManager>(&car);
+    AudioManager::Instance().PlayFX(FXType::Finish, false);
     Show(true);
     if (auto* text = _quali.get()) text->SetText("QUALI RESULT     P" + std::to_string(placement));
     for (size_t k = 0; k < _tyreButtons.size(); ++k)
@@ -35,12 +37,14 @@ void RaceStartView::Bind(Car::CarStateManager& car, int placement, std::function
             // The start sequence runs once, however often the button is clicked.
             if (_started) return;
             _started = true;
+            AudioManager::Instance().PlayFX(FXType::Click, true);
             Show(false);
             if (onStart) onStart();
         });
 }
 
 void RaceStartView::SelectTyre(size_t k) {
+    AudioManager::Instance().PlayFX(FXType::Click, true);
     for (auto& entry : _tyreButtons)
         if (auto* button = entry.Button.get())
             if (auto* grad = button->GetComponent<engine::ui::Gradient>()) grad->SetValue(_defaultGrad);

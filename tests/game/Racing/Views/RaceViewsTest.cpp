@@ -3,9 +3,11 @@
 // texts they share.
 #include <gtest/gtest.h>
 
+#include "engine/audio/AudioRecorder.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Gradient.h"
 #include "engine/ui/Image.h"
+#include "game/Game/AudioManager.h"
 #include "game/Racing/Car/Views/BoostButton.h"
 #include "game/Racing/Car/Views/DriverMessageView.h"
 #include "game/Racing/Car/Views/PitButton.h"
@@ -70,6 +72,8 @@ class StartLights : public ::testing::TestWithParam<LightsCase> {};
 TEST_P(StartLights, LightRedOneByOneAndTurnGreenWhenTheDurationIsUp) {
     const LightsCase c = GetParam();
     engine::Scene scene;
+    engine::AudioRecorder heard;
+    Scenes::BuildAudioManager(scene, 2);
     Racing::Views::StartLigthView* view = nullptr;
     scene.Instantiate(engine::Template{"Lights", [&](engine::Scene& s) -> engine::GameObject& {
         auto& root = engine::ui::CreateUiObject(s, "Lights");
@@ -98,6 +102,10 @@ TEST_P(StartLights, LightRedOneByOneAndTurnGreenWhenTheDurationIsUp) {
     for (size_t i = 0; i < reds.size(); ++i) EXPECT_NEAR(reds[i], c.reds[i], dt * 1.5) << "lamp " << i;
     EXPECT_NEAR(green, c.green, dt * 1.5);
     for (auto& lamp : view->_lights) EXPECT_EQ(lamp->GetColor(), view->_green);
+    // A tone for every red lamp, then the green one.
+    std::vector<std::string> tones(size_t(c.lamps), "red_light");
+    tones.push_back("green_light");
+    EXPECT_EQ(heard.StartedClips(), tones);
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, StartLights,
