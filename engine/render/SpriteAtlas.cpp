@@ -50,13 +50,48 @@ std::vector<std::string> SpriteAtlas::Names() const {
     return out;
 }
 
+namespace {
+struct Pending {
+    std::string name;
+    std::function<Painter()> paint;
+    Vec4 border;
+};
+std::vector<Pending>& PendingPictures() {
+    static std::vector<Pending> pending;
+    return pending;
+}
+SpriteAtlas*& DefaultAtlas() {
+    static SpriteAtlas* atlas = nullptr;
+    return atlas;
+}
+}  // namespace
+
 SpriteAtlas& SpriteAtlas::Default() {
-    static SpriteAtlas* atlas = [] {
-        auto* a = new SpriteAtlas(1024);
-        PaintIconSet(*a);
-        return a;
-    }();
+    SpriteAtlas*& atlas = DefaultAtlas();
+    if (!atlas) {
+        atlas = new SpriteAtlas(1024);
+        PaintIconSet(*atlas);
+        for (Pending& p : PendingPictures())
+            if (!atlas->Has(p.name)) atlas->Add(p.name, p.paint(), p.border);
+        PendingPictures().clear();
+    }
     return *atlas;
+}
+
+void SpriteAtlas::Provide(const std::string& name, std::function<Painter()> paint, Vec4 border) {
+    if (Provided(name) || !paint) return;
+    if (SpriteAtlas* atlas = DefaultAtlas()) {
+        atlas->Add(name, paint(), border);
+        return;
+    }
+    PendingPictures().push_back(Pending{name, std::move(paint), border});
+}
+
+bool SpriteAtlas::Provided(std::string_view name) {
+    if (const SpriteAtlas* atlas = DefaultAtlas()) return atlas->Has(name);
+    for (const Pending& p : PendingPictures())
+        if (p.name == name) return true;
+    return false;
 }
 
 namespace {
