@@ -28,7 +28,8 @@ struct SpriteRegion {
 
 class SpriteAtlas {
 public:
-    explicit SpriteAtlas(int size = 1024);
+    explicit SpriteAtlas(int size = 1024) : SpriteAtlas(size, size) {}
+    SpriteAtlas(int width, int height);
 
     // Packs the picture under `name` (replacing nothing: a second add of a name is refused and
     // returns false, as is a picture that does not fit). `border` is left, bottom, right, top pixels.
@@ -41,7 +42,8 @@ public:
     Vec2 WhiteUv() const { return whiteUv_; }
     const TexturePtr& GetTexture() const { return texture_; }
 
-    // The game's atlas: every icon of IconSet.h painted on first use.
+    // The game's atlas, 2048 x 1024: every icon of IconSet.h painted on first use, with room for the
+    // pictures the game provides.
     static SpriteAtlas& Default();
     // Adds a picture of the game's own to the default atlas, painted when it is needed: at once when
     // the atlas exists, else when it is first used, so a run that draws nothing paints nothing. A name

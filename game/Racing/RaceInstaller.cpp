@@ -11,6 +11,7 @@
 #include "game/Game/AudioManager.h"
 #include "game/Game/CarRaceInfo.h"
 #include "game/Game/MonetizationService.h"
+#include "game/Game/TutorialView.h"
 #include "game/Racing/Car/CarPropertyManager.h"
 #include "game/Racing/Car/CarStateManager.h"
 #include "game/Racing/Car/Views/PlayerCarView.h"
@@ -87,8 +88,9 @@ void RaceInstaller::Start() {
     if (!_race->Info->IsTutorial) {
         Quali();
     } else {
-        // The tutorial's vitals prompt pauses the game here once the tutorial prompts are in; the
-        // lights and the start timer run on game time, so they wait for it.
+        // The vitals prompt holds the game until the player taps; the lights and the start timer run
+        // on game time, so they wait for it. A tutorial without an interface has no prompts to show.
+        if (TutorialView* tutorial = TutorialView::Find()) tutorial->ShowVitals();
         StartRace();
     }
 }

@@ -1,18 +1,22 @@
 #include "game/Racing/Car/Views/CarHUD.h"
 
+#include <algorithm>
 #include <string>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
 #include "game/Game/CarRaceInfo.h"
 #include "game/Racing/Car/CarPropertyManager.h"
 #include "game/Racing/Car/CarStateManager.h"
+#include "game/Racing/Car/Views/CarLabelLayout.h"
 
 namespace Racing::Car::Views {
 
 void CarHUD::Bind(CarStateManager& car) {
+    _car = engine::Ptr<CarStateManager>(&car);
     CarPropertyManager& props = *car.PropertyManager;
     const Properties::DriverPropertiesSO& driver = *props.Driver;
     if (auto* name = _nameText.get()) name->SetText(driver.Alias);
@@ -39,6 +43,13 @@ void CarHUD::Bind(CarStateManager& car) {
         if (auto* back = _back.get()) back->SetColor(_playerColor);
         if (auto* name = _nameText.get()) name->SetColor(engine::Color(1.0f));
     }
+
+    if (auto* label = _label.get()) {
+        if (auto* layout = label->GetComponentInParent<CarLabelLayout>()) {
+            _layout = engine::Ptr<CarLabelLayout>(layout);
+            layout->Register(*this);
+        }
+    }
 }
 
 void CarHUD::ShowLabel(bool shown) {
@@ -46,9 +57,21 @@ void CarHUD::ShowLabel(bool shown) {
         if (label->gameObject().ActiveSelf() != shown) label->gameObject().SetActive(shown);
 }
 
-void CarHUD::OnDisable() { ShowLabel(false); }
+void CarHUD::Fade(bool shown, float step) {
+    _alpha = std::clamp(_alpha + (shown ? step : -step), 0.0f, 1.0f);
+    engine::ui::RectTransform* label = _label.get();
+    if (!label) return;
+    if (auto* group = label->GetComponent<engine::ui::CanvasGroup>()) group->SetAlpha(_alpha);
+    ShowLabel(_alpha > 0.0f);
+}
+
+void CarHUD::OnDisable() {
+    _alpha = 0.0f;
+    ShowLabel(false);
+}
 
 void CarHUD::LateUpdate() {
+    if (_layout) return;
     engine::ui::RectTransform* label = _label.get();
     if (!label) return;
     if (!_canvas) _canvas = engine::Ptr<engine::ui::Canvas>(engine::ui::FindRootCanvas(label->gameObject()));
