@@ -233,7 +233,15 @@ void BuildCarLabel(GameObject& car, GameObject& hud) {
     Ptr<Text> alias;
     hudView._tyreFill =
         Ptr<ProgressRing>(&Ring(label.gameObject(), kRight, Vec2(-10.0f, 0.0f), 50.0f, alias));
-    hudView._tyreText = alias;
+    hudView._tyreText = alias;  // Where the label has given way to another and stands off its car, a line
+                                // leads down to the car.
+    RectTransform& stem = Element(label.gameObject(), "Stem", kBottom, Vec2(0.0f), Vec2(5.0f, 10.0f));
+    stem.SetPivot(Vec2(0.5f, 1.0f));
+    Image& line = stem.gameObject().AddComponent<Image>();
+    line.SetColor(Color(1.0f, 1.0f, 1.0f, 0.75f));
+    line.SetRaycastTarget(false);
+    stem.gameObject().SetActive(false);
+    hudView._stem = Ptr<RectTransform>(&stem);
 }
 
 }  // namespace Scenes

@@ -43,8 +43,8 @@ constexpr int kQualiCamPriority = 20;
 constexpr int kPitCamPriority = 30;
 constexpr int kEndCamPriority = 40;
 
-const Vec3 kRaceCamOffset(0.0f, 5.4f, -9.6f);
-const Vec3 kRaceCamLookAt(0.0f, 0.4f, 6.0f);
+const Vec3 kRaceCamOffset(0.0f, 6.2f, -9.6f);
+const Vec3 kRaceCamLookAt(0.0f, 0.3f, 6.0f);
 constexpr float kRaceCamFieldOfView = 50.0f;
 // The box camera: this far beyond the pit lane's middle, ahead of the stopping place and up.
 constexpr float kBoxCamBeyondLane = 2.5f;

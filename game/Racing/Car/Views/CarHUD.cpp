@@ -1,6 +1,7 @@
 #include "game/Racing/Car/Views/CarHUD.h"
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "engine/core/GameObject.h"
@@ -35,7 +36,10 @@ void CarHUD::Bind(CarStateManager& car) {
         .Subscribe([this](const Properties::TyreRef& tyre) {
             if (!tyre) return;
             if (auto* ring = _tyreFill.get()) ring->SetBaseColor(tyre->Color);
-            if (auto* text = _tyreText.get()) text->SetText(tyre->Alias);
+            if (auto* text = _tyreText.get()) {
+                text->SetText(tyre->Alias);
+                text->SetColor(tyre->Color);
+            }
         })
         .AddTo(gameObject());
 
@@ -63,6 +67,20 @@ void CarHUD::Fade(bool shown, float step) {
     if (!label) return;
     if (auto* group = label->GetComponent<engine::ui::CanvasGroup>()) group->SetAlpha(_alpha);
     ShowLabel(_alpha > 0.0f);
+}
+
+void CarHUD::PointAt(engine::Vec2 from, engine::Vec2 target) {
+    engine::ui::RectTransform* stem = _stem.get();
+    if (!stem) return;
+    const engine::Vec2 d = target - from;
+    const float length = glm::length(d);
+    const bool shown = length > 8.0f;
+    if (stem->gameObject().ActiveSelf() != shown) stem->gameObject().SetActive(shown);
+    if (!shown) return;
+    stem->SetSize(engine::Vec2(stem->Size().x, length));
+    // The stem hangs down from its pivot; turned so that it reaches the target.
+    const float angle = std::atan2(d.x, -d.y) * 180.0f / engine::kPi;
+    stem->transform().SetLocalRotation(engine::AngleAxis(angle, engine::Vec3(0.0f, 0.0f, 1.0f)));
 }
 
 void CarHUD::OnDisable() {

@@ -37,6 +37,9 @@ public:
     // The widgets' root in the interface, and where over the car it is shown.
     engine::Ptr<engine::ui::RectTransform> _label;
     engine::Vec3 _labelOffset{0.0f, 1.3f, 0.0f};
+    // A thin line under the label (pivot at its top, on the label's bottom middle) that points at the
+    // car when the label stands away from it; optional.
+    engine::Ptr<engine::ui::RectTransform> _stem;
 
     // Shows `car` on the label. Called once, by the car itself.
     void Bind(CarStateManager& car);
@@ -45,6 +48,9 @@ public:
     // Moves the label's fade one step of `step` (a share of the whole fade) towards shown or hidden;
     // a label faded out is switched off. Called by the layout.
     void Fade(bool shown, float step);
+    // Points the stem from the label's bottom middle at `target` (both in canvas space); a target right
+    // there hides it. Called by the layout.
+    void PointAt(engine::Vec2 from, engine::Vec2 target);
 
 protected:
     // Without a layout: keeps the label over its car, hidden while the car is behind the camera.

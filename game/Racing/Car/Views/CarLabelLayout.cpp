@@ -156,6 +156,7 @@ void CarLabelLayout::Layout() {
             w.entry->rect = r;
             // The label's pivot is its bottom middle.
             label.transform().SetPosition(Vec3(r.x + r.w * 0.5f, r.y, 0.0f));
+            w.hud->PointAt(Vec2(r.x + r.w * 0.5f, r.y), w.at);
             break;
         }
     }

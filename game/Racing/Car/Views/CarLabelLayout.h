@@ -34,7 +34,7 @@ public:
     // Reference pixels kept clear round the screen's edges, the avoided elements and other labels.
     float _margin = 10.0f;
     // Cars farther than this from the camera (world units) have their labels faded out.
-    float _maxDistance = 140.0f;
+    float _maxDistance = 90.0f;
     // How far a label may climb over others, in label heights.
     int _maxStack = 2;
     // Seconds a label takes to fade fully in or out.
