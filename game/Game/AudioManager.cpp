@@ -1,5 +1,6 @@
 #include "game/Game/AudioManager.h"
 
+#include <map>
 #include <string>
 
 #include "engine/audio/AudioListener.h"
@@ -64,18 +65,18 @@ void AudioManager::PlayFX(FXType fx, bool randomPitch) {
 
 namespace Scenes {
 
-namespace {
-// A clip made by the build (sounds/NAME.ogg or .wav); without one, a silent clip of about the same
-// length keeps the effect's timing.
-engine::AudioClipPtr EffectClip(const std::string& name, double silentLength) {
+engine::AudioClipPtr LoadGameClip(const std::string& name, double silentLength) {
+    static std::map<std::string, engine::AudioClipPtr> loaded;
+    if (auto it = loaded.find(name); it != loaded.end()) return it->second;
+    engine::AudioClipPtr clip;
     for (const char* ext : {".ogg", ".wav"}) {
         const std::string path = engine::FindAsset("sounds/" + name + ext);
-        if (path.empty()) continue;
-        if (auto clip = engine::LoadSoundClip(path, name)) return clip;
+        if (!path.empty()) clip = engine::LoadSoundClip(path, name);
+        if (clip) break;
     }
-    return std::make_shared<engine::AudioClip>(name, silentLength);
+    if (!clip) clip = std::make_shared<engine::AudioClip>(name, silentLength);
+    return loaded.emplace(name, clip).first->second;
 }
-}  // namespace
 
 AudioManager& BuildAudioManager(engine::Scene& scene, int sources, engine::GameObject* parent) {
     struct Effect {
@@ -91,7 +92,7 @@ AudioManager& BuildAudioManager(engine::Scene& scene, int sources, engine::GameO
     // The clips are loaded once and shared by every manager of the run.
     static const std::vector<std::pair<FXType, engine::AudioClipPtr>> clips = [] {
         std::vector<std::pair<FXType, engine::AudioClipPtr>> out;
-        for (const Effect& e : kEffects) out.emplace_back(e.fx, EffectClip(e.file, e.silentLength));
+        for (const Effect& e : kEffects) out.emplace_back(e.fx, LoadGameClip(e.file, e.silentLength));
         return out;
     }();
 

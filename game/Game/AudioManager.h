@@ -10,6 +10,7 @@
 // change what the race's random draws give.
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "engine/audio/AudioClip.h"
@@ -48,6 +49,10 @@ private:
 };
 
 namespace Scenes {
+// A clip the build made (sounds/NAME.ogg or .wav), loaded once for the run; without the file, a
+// silent clip of `silentLength` seconds keeps its place, so what waits for the sound behaves the same.
+engine::AudioClipPtr LoadGameClip(const std::string& name, double silentLength);
+
 // Makes the game's AudioManager under `parent` (a root when null): `sources` audio sources and the
 // generated clip of every effect (a silent stand-in of the same role where a clip file is missing).
 AudioManager& BuildAudioManager(engine::Scene& scene, int sources = 4, engine::GameObject* parent = nullptr);

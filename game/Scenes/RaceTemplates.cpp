@@ -14,6 +14,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/VehicleModels.h"
 #include "engine/spline/SplineFollower.h"
+#include "game/Game/AudioManager.h"
 #include "game/Game/GameCore.h"
 #include "game/Game/QualiCar.h"
 #include "game/Racing/AIBrain.h"
@@ -199,9 +200,12 @@ GameObject& BuildQualiCar(GameObject& root, const TrackObjects& track, const Pro
     // Just behind the line: its first crossing starts the flying lap.
     follower.SetPercent(track.Finish->Percent() - settings.QualiStartBehind);
     follower.RebuildImmediate();
+    // Its engine, heard only while it drives (QualiCar mutes it while it stands).
     auto& source = g.AddComponent<engine::AudioSource>();
+    source.SetClip(LoadGameClip("engine_speed_up", 1.0));
     source.SetLoop(true);
     source.SetMute(true);
+    source.SetPlayOnAwake(true);
 
     auto& quali = g.AddComponent<QualiCar>();
     quali.Car = car;

@@ -5,10 +5,14 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/audio/AudioSource.h"
 #include "engine/camera/VirtualCamera.h"
 #include "engine/core/Time.h"
+#include "engine/render/Material.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/ui/Text.h"
 #include "game/Game/MonetizationService.h"
+#include "game/Game/QualiCar.h"
 #include "game/Game/TutorialView.h"
 #include "game/Racing/RaceWorld.h"
 #include "game/Racing/Views/ResultView.h"
@@ -191,6 +195,39 @@ TEST(RaceInstaller, ATutorialWithoutAnInterfaceIsNeverHeld) {
     EXPECT_FLOAT_EQ(engine::Time::TimeScale(), 1.0f);
     ASSERT_TRUE(w.StepUntil([&] { return w.race().State == RaceState::ONRACE; }, 3.5));
     EXPECT_NEAR(w.scene.clock().time, Racing::RaceInstaller::kStartDelay, 0.05);
+}
+
+// The qualifying car: dressed in its car's livery, heard only while it drives, its lap captioned from
+// the start of the stage to the grid screen, and hurried on by a tap with its crossings still counted.
+TEST(RaceInstaller, TheQualifyingLapIsCaptionedHeardOnlyWhileItDrivesAndCanBeHurried) {
+    RaceWorld w(RaceCopy(kRace, 2, 3));
+    w.Step();
+    auto* quali = w.installer->QualiCar->GetComponent<QualiCar>();
+    ASSERT_TRUE(quali && quali->_banner && quali->_skip);
+    auto* engineSound = quali->GetComponent<engine::AudioSource>();
+    ASSERT_TRUE(engineSound && engineSound->Clip());
+    engine::MaterialPtr body = quali->BodyMesh->GetMaterial(0);
+    ASSERT_TRUE(body);
+    EXPECT_TRUE(body->GetTexture(engine::Material::kBaseMap)) << "it wears a livery";
+
+    w.scene.StepSeconds(0.5, RaceWorld::kDt);
+    EXPECT_TRUE(quali->_banner->ActiveSelf()) << "the stage is captioned before the car drives off";
+    EXPECT_TRUE(engineSound->Mute()) << "silent while it stands";
+    ASSERT_TRUE(w.StepUntil([&] { return w.installer->QualiCar->IsFollowing(); }, 2.0));
+    w.Step();
+    EXPECT_FALSE(engineSound->Mute());
+    EXPECT_TRUE(engineSound->IsClipPlaying());
+
+    // A tap anywhere: the lap is driven faster and still ends at the second crossing.
+    const double tapped = w.scene.clock().time;
+    quali->_skip->Click();
+    EXPECT_TRUE(quali->Hurried());
+    ASSERT_TRUE(w.StepUntil([&] { return w.grid()->IsShown(); }, 60.0));
+    EXPECT_LT(w.scene.clock().time - tapped, 20.0);
+    EXPECT_EQ(w.installer->QualiPasses(), 2);
+    w.Step();
+    EXPECT_FALSE(quali->_banner->ActiveSelf()) << "the grid screen takes over";
+    EXPECT_TRUE(engineSound->Mute()) << "silent once it has stopped";
 }
 
 }  // namespace
