@@ -24,6 +24,15 @@ void TutorialView::Show(const engine::Ptr<engine::GameObject>& prompt,
     }
 }
 
+int TutorialView::ShownPrompt() const {
+    int k = 1;
+    for (const auto* prompt : {&_vitals, &_pit, &_boost, &_knockout}) {
+        if (const engine::GameObject* p = prompt->get(); p && p->ActiveSelf()) return k;
+        ++k;
+    }
+    return 0;
+}
+
 void TutorialView::ShowVitals() {
     Show(_vitals, {});
 }

@@ -36,6 +36,8 @@ public:
 
     // A prompt holds the game.
     bool Holding() const { return _holding; }
+    // The prompt on screen: 1 the vitals, 2 the pit stop, 3 the boost, 4 the knock-out; 0 none.
+    int ShownPrompt() const;
 
     // The tutorial view of the running scene, or null when there is none (it is never made here).
     static TutorialView* Find();

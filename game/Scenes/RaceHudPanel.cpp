@@ -253,7 +253,8 @@ void BuildRadio(GameObject& p, Blockers& blockers) {
     GameObject& c = box.gameObject();
     box.transform().SetLocalScale(engine::Vec3(0.0f));
     message._container = Ptr<engine::Transform>(&box.transform());
-    message._portrait = Ptr<Image>(&Icon(c, "Portrait", "portrait", kTopLeft, Vec2(18.0f), Vec2(112.0f)));
+    message._portrait =
+        Ptr<Image>(&Icon(c, "Portrait", "portrait", kTopLeft, Vec2(18.0f, -18.0f), Vec2(112.0f)));
     Icon(c, "RadioIcon", "hud_radio", kTopLeft, Vec2(146.0f, -16.0f), Vec2(40.0f), kOrange);
     Label(c, "Title", "TEAM RADIO", kTopLeft, Vec2(196.0f, -14.0f), Vec2(300.0f, 44.0f), kMinFont)
         .SetColor(kOrange);

@@ -26,8 +26,8 @@ std::string Upper(std::string s) {
 
 // What a compound is good for, by its place among the compounds offered (softest first).
 const char* CompoundNote(size_t k, size_t count) {
-    if (k == 0) return "FASTEST, WEARS QUICKLY";
-    if (k + 1 == count) return "SLOWER, LASTS LONGEST";
+    if (k == 0) return "FASTEST";
+    if (k + 1 == count) return "LASTS LONGEST";
     return "BALANCED";
 }
 
@@ -43,12 +43,13 @@ void BuildQualiBanner(GameObject& canvas, Blockers& blockers) {
     Button& skip = banner.AddComponent<Button>();
     skip.SetColors(ColorBlock{kWhite, kWhite, kWhite});
 
-    Image& card = Card(banner, "Card", kTop, Vec2(0.0f, -kEdge), Vec2(1000.0f, 176.0f), kPanel);
-    Label(card.gameObject(), "Title", "QUALIFYING LAP", kTop, Vec2(0.0f, -14.0f), Vec2(960.0f, 70.0f), 56.0f,
+    // Between the standings' place and the lap counter, as the radio is.
+    Image& card = Card(banner, "Card", kTop, Vec2(0.0f, -kEdge), Vec2(620.0f, 176.0f), kPanel);
+    Label(card.gameObject(), "Title", "QUALIFYING LAP", kTop, Vec2(0.0f, -14.0f), Vec2(590.0f, 70.0f), 56.0f,
           HorizontalAlign::Center)
         .SetBold(true);
-    Label(card.gameObject(), "Hint", "Watch the track before your race. Tap anywhere to skip.", kBottom,
-          Vec2(0.0f, 20.0f), Vec2(960.0f, 56.0f), 38.0f, HorizontalAlign::Center)
+    Label(card.gameObject(), "Hint", "A look round the track. Tap to skip.", kBottom, Vec2(0.0f, 20.0f),
+          Vec2(590.0f, 56.0f), 38.0f, HorizontalAlign::Center)
         .SetColor(kDim);
     banner.SetActive(false);
     blockers.elements.push_back(card.rectTransform());
@@ -63,7 +64,8 @@ void BuildQualiBanner(GameObject& canvas, Blockers& blockers) {
 void BuildGridScreen(GameObject& canvas, const std::vector<Properties::TyreRef>& tyres, Blockers& blockers) {
     const float cardWidth = 330.0f, gap = 30.0f;
     const float width = std::max(1060.0f, float(tyres.size()) * (cardWidth + gap) + 80.0f);
-    Image& panel = Card(canvas, "RaceStartView", kCentre, Vec2(0.0f), Vec2(width, 860.0f), kPanel);
+    // Below the lap counter's corner, above the bottom edge.
+    Image& panel = Card(canvas, "RaceStartView", kCentre, Vec2(0.0f, -50.0f), Vec2(width, 780.0f), kPanel);
     panel.SetRaycastTarget(true);
     GameObject& p = panel.gameObject();
     CanvasGroup& group = p.AddComponent<CanvasGroup>();
@@ -85,7 +87,7 @@ void BuildGridScreen(GameObject& canvas, const std::vector<Properties::TyreRef>&
     const float first = -(cardWidth + gap) * float(tyres.size() - 1) / 2.0f;
     for (size_t k = 0; k < tyres.size(); ++k) {
         const Properties::TyreRef& tyre = tyres[k];
-        const Vec2 at(first + (cardWidth + gap) * float(k), 10.0f);
+        const Vec2 at(first + (cardWidth + gap) * float(k), -16.0f);
         Button& b = FaceButton(p, "Tyre " + tyre->Name, "hud_face_dark", Upper(tyre->Name), kCentre, at,
                                Vec2(cardWidth, 340.0f), 48.0f);
         GameObject& g = b.gameObject();
@@ -98,12 +100,9 @@ void BuildGridScreen(GameObject& canvas, const std::vector<Properties::TyreRef>&
         // The chosen compound wears a bright frame and a check mark.
         Image& selected = Box(g, "Selected", kCentre, Vec2(0.0f), Vec2(cardWidth + 16.0f, 356.0f),
                               Color(1.0f, 0.8f, 0.2f, 1.0f));
-        selected.SetSprite("panel");
+        selected.SetSprite("hud_frame");
         selected.SetType(ImageType::Sliced);
         selected.SetRaycastTarget(false);
-        auto& frame = selected.gameObject().AddComponent<Outline>();
-        frame.SetEffectColor(Color(1.0f, 0.8f, 0.2f, 0.5f));
-        selected.SetColor(Color(1.0f, 0.8f, 0.2f, 0.16f));
         Image& check = Box(selected.gameObject(), "Check", kTopRight, Vec2(14.0f), Vec2(74.0f), kGreen);
         check.SetSprite("circle");
         check.SetRaycastTarget(false);

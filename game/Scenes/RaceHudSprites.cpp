@@ -86,6 +86,13 @@ Painter Tap() {
     return White(Union(ripples, Subtract(finger, RoundedRect({58, 46}, {70, 58}, 5))));
 }
 
+Painter Frame() {
+    // A rounded frame, open in the middle: the mark round a chosen card.
+    Painter p(96, 96);
+    p.Fill(Subtract(RoundedRect({1, 1}, {95, 95}, 24), RoundedRect({9, 9}, {87, 87}, 17)), kWhite);
+    return p;
+}
+
 Painter ArrowDown() {
     return White(Union(RoundedRect({44, 6}, {84, 70}, 8), Polygon({{14, 62}, {114, 62}, {64, 122}})));
 }
@@ -107,6 +114,7 @@ const std::vector<HudPicture>& RaceHudPictures() {
         {"hud_face_orange", [] { return Face(0xFFB347, 0xE8650C, 0xA8460A); }, engine::Vec4(26.0f)},
         {"hud_face_red", [] { return Face(0xF25C45, 0xB31E1E, 0x7A1010); }, engine::Vec4(26.0f)},
         {"hud_face_dark", [] { return Face(0x3E4757, 0x232934, 0x5D6879); }, engine::Vec4(26.0f)},
+        {"hud_frame", Frame, engine::Vec4(28.0f)},
         {"hud_ko", KnockOut},
         {"hud_boost", Boost},
         {"hud_car", CarTop},

@@ -3,6 +3,7 @@
 // actions, the start lamp, the pointers of the tutorial's cards. White pictures take the colour of the
 // image that shows them; the faces are shaded, so a tint keeps their depth.
 //   hud_face_light, hud_face_orange, hud_face_red, hud_face_dark   (sliced button faces)
+//   hud_frame                                                        (sliced, white, to tint)
 //   hud_ko, hud_boost, hud_car, hud_stopwatch, hud_radio, hud_tap, hud_arrow_down, hud_lamp   (white)
 
 #include <functional>
