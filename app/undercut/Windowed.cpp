@@ -122,7 +122,9 @@ void PublishRace(engine::Scene& scene) {
     for (const char* name : kRaceControls) {
         double shown = 0.0;
         for (const engine::ui::WidgetInfo& w : widgets) {
-            if (w.type != "Button" || w.text != name || !w.interactable) continue;
+            // A control's caption comes first among its labels ("BOOST READY").
+            const bool named = w.text == name || w.text.rfind(std::string(name) + " ", 0) == 0;
+            if (w.type != "Button" || !named || !w.interactable) continue;
             auto match = engine::ui::FindWidget(scene, {w.path, ""});
             if (!match || !match->reachable) continue;
             const engine::Vec2 at = engine::ui::ReferenceToScreen(scene, match->center);

@@ -64,7 +64,9 @@ const browser = await launch();
 let failed = null;
 const started = Date.now();
 try {
-  const context = await browser.newContext(phone);
+  // A phone's screen in CSS pixels; drawn at one device pixel each, so that the whole race runs in a
+  // few minutes on a software renderer.
+  const context = await browser.newContext({ ...phone, deviceScaleFactor: Number(process.env.UNDERCUT_TUTORIAL_DPR || 1) });
   const page = await context.newPage();
   const errors = [];
   page.on('pageerror', (e) => errors.push(String(e)));
@@ -83,6 +85,10 @@ try {
   await waitState(page, (s) => s.prompt === 0, 10000, 'the first prompt going at a tap');
   await page.waitForTimeout(1500);
   await shot(page, 'tutorial-start-lights.png');
+  const before = await page.evaluate(() => [window.Module.undercutState.frames, performance.now()]);
+  await page.waitForTimeout(2000);
+  const after = await page.evaluate(() => [window.Module.undercutState.frames, performance.now()]);
+  console.log(`tutorial test: ${((after[0] - before[0]) * 1000 / (after[1] - before[1])).toFixed(1)} frames a second`);
 
   const seen = new Set(['vitals']);
   let stopCalled = false, boosted = false, knockedOut = false;

@@ -75,7 +75,9 @@ TEST_F(TutorialViewTest, EachPromptHoldsTheGameUntilAReleaseAndItsButtonStaysRev
         (view->*c.show)();
         EXPECT_EQ(engine::Time::TimeScale(), 0.0f) << c.name;
         EXPECT_TRUE((view->*c.prompt)->ActiveSelf()) << c.name;
-        if (c.reveals) EXPECT_EQ((view->*c.reveals)->Alpha(), 1.0f) << c.name;
+        if (c.reveals) {
+            EXPECT_EQ((view->*c.reveals)->Alpha(), 1.0f) << c.name;
+        }
 
         // Held: frames go on, game time does not.
         const double before = scene.clock().time;

@@ -146,8 +146,9 @@ void CarLabelLayout::Layout() {
         std::vector<int> levels{w.entry->level};
         for (int l = 0; l <= _maxStack; ++l)
             if (l != w.entry->level) levels.push_back(l);
+        const int maxLevel = w.distance < _stackDistance ? _maxStack : 0;
         for (int level : levels) {
-            if (level > _maxStack) continue;
+            if (level > maxLevel) continue;
             const Rect r = candidate(level);
             if (!free(r)) continue;
             placed.push_back(r);

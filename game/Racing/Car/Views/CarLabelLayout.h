@@ -35,8 +35,10 @@ public:
     float _margin = 10.0f;
     // Cars farther than this from the camera (world units) have their labels faded out.
     float _maxDistance = 90.0f;
-    // How far a label may climb over others, in label heights.
+    // How far a label may climb over others, in label heights; only labels of cars nearer than
+    // _stackDistance climb, a farther car's label stands right over it or not at all.
     int _maxStack = 2;
+    float _stackDistance = 45.0f;
     // Seconds a label takes to fade fully in or out.
     float _fadeTime = 0.2f;
 
