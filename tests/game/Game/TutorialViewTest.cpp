@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 #include "engine/ui/CanvasGroup.h"
@@ -59,40 +61,50 @@ protected:
 
 struct ShowCase {
     const char* name;
-    void (TutorialView::*show)();
-    engine::Ptr<engine::GameObject> TutorialView::*prompt;
-    engine::Ptr<engine::ui::CanvasGroup> TutorialView::*reveals;  // null: none
+    std::function<void(TutorialView&)> show;
+    std::function<engine::GameObject&(TutorialView&)> prompt;
+    std::function<engine::ui::CanvasGroup*(TutorialView&)> reveals;  // null: none
 };
 
 TEST_F(TutorialViewTest, EachPromptHoldsTheGameUntilAReleaseAndItsButtonStaysRevealed) {
     const ShowCase cases[] = {
-        {"vitals", &TutorialView::ShowVitals, &TutorialView::_vitals, nullptr},
-        {"pit", &TutorialView::ShowPit, &TutorialView::_pit, &TutorialView::_pitButton},
-        {"boost", &TutorialView::ShowBoost, &TutorialView::_boost, &TutorialView::_boostButton},
-        {"knock-out", &TutorialView::ShowKO, &TutorialView::_knockout, &TutorialView::_koButton},
+        {"vitals", [](TutorialView& v) { v.ShowVitals(); },
+         [](TutorialView& v) -> engine::GameObject& { return *v._vitals; },
+         [](TutorialView&) -> engine::ui::CanvasGroup* { return nullptr; }},
+        {"pit", [](TutorialView& v) { v.ShowPit(); },
+         [](TutorialView& v) -> engine::GameObject& { return *v._pit; },
+         [](TutorialView& v) { return v._pitButton.get(); }},
+        {"boost", [](TutorialView& v) { v.ShowBoost(); },
+         [](TutorialView& v) -> engine::GameObject& { return *v._boost; },
+         [](TutorialView& v) { return v._boostButton.get(); }},
+        {"knock-out", [](TutorialView& v) { v.ShowKO(); },
+         [](TutorialView& v) -> engine::GameObject& { return *v._knockout; },
+         [](TutorialView& v) { return v._koButton.get(); }},
     };
     for (const ShowCase& c : cases) {
-        (view->*c.show)();
+        TutorialView& v = *view;
+        c.show(v);
+        engine::GameObject& prompt = c.prompt(v);
+        engine::ui::CanvasGroup* group = c.reveals(v);
         EXPECT_EQ(engine::Time::TimeScale(), 0.0f) << c.name;
-        EXPECT_TRUE((view->*c.prompt)->ActiveSelf()) << c.name;
-        if (c.reveals) {
-            EXPECT_EQ((view->*c.reveals)->Alpha(), 1.0f) << c.name;
+        EXPECT_TRUE(prompt.ActiveSelf()) << c.name;
+        if (group) {
+            EXPECT_EQ(group->Alpha(), 1.0f) << c.name;
         }
 
         // Held: frames go on, game time does not.
         const double before = scene.clock().time;
         scene.StepFrames(120, kDt);
         EXPECT_EQ(scene.clock().time, before) << c.name;
-        EXPECT_TRUE((view->*c.prompt)->ActiveSelf()) << c.name;
+        EXPECT_TRUE(prompt.ActiveSelf()) << c.name;
 
         Tap();
         scene.Step(kDt);
         EXPECT_EQ(engine::Time::TimeScale(), 1.0f) << c.name;
         EXPECT_FALSE(AnyPromptShown()) << c.name;
-        if (c.reveals) {
-            engine::ui::CanvasGroup& group = *(view->*c.reveals);
-            EXPECT_EQ(group.Alpha(), 1.0f) << c.name << ": the button stays revealed";
-            EXPECT_TRUE(group.Interactable() && group.BlocksRaycasts()) << c.name << ": and it works";
+        if (group) {
+            EXPECT_EQ(group->Alpha(), 1.0f) << c.name << ": the button stays revealed";
+            EXPECT_TRUE(group->Interactable() && group->BlocksRaycasts()) << c.name << ": and it works";
         }
         scene.Step(kDt);
         EXPECT_GT(scene.clock().time, before) << c.name << ": the game goes on";

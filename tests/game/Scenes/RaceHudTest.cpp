@@ -57,7 +57,7 @@ class RaceHudOnAPhone : public ::testing::TestWithParam<const char*> {};
 
 TEST_P(RaceHudOnAPhone, EveryControlIsAThumbWideAndEveryTextReadable) {
     PhoneScreen phone;
-    RaceWorld w(RaceCopy(GetParam(), 2, 10));
+    RaceWorld w(RaceCopy(GetParam(), 2));
     w.Step();
     const float scale = Scale(w);
     ASSERT_NEAR(scale, 390.0f / 1080.0f, 1e-4f);
@@ -79,7 +79,7 @@ TEST_P(RaceHudOnAPhone, EveryControlIsAThumbWideAndEveryTextReadable) {
 }
 
 TEST_P(RaceHudOnAPhone, NoPictureIsABlankWhiteTile) {
-    RaceWorld w(RaceCopy(GetParam(), 2, 10));
+    RaceWorld w(RaceCopy(GetParam(), 2));
     w.Step();
     engine::SpriteAtlas& atlas = engine::SpriteAtlas::Default();
     for (auto* image : Hud(w).GetComponentsInChildren<engine::ui::Image>(true)) {
