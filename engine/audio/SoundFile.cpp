@@ -2,8 +2,6 @@
 
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 #include <vector>
 
 #include "engine/core/Log.h"
@@ -50,19 +48,11 @@ WavResult ParseSound(std::span<const uint8_t> bytes, const std::string& name) {
 }
 
 WavResult LoadSound(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return {nullptr, path + ": cannot be opened"};
-    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    return ParseSound(bytes, path);
+    return LoadWith(path, ParseSound);
 }
 
 std::shared_ptr<AudioClip> LoadSoundClip(const std::string& path, const std::string& clipName) {
-    WavResult r = LoadSound(path);
-    if (!r) {
-        Log::Error(r.error);
-        return nullptr;
-    }
-    return std::make_shared<AudioClip>(clipName, std::move(r.data));
+    return ClipOrLog(LoadSound(path), clipName);
 }
 
 }  // namespace engine
