@@ -82,7 +82,7 @@ engine::Scene* StartGame(const Options& options) {
 // money and level once the profile is read, and the button a player would tap next (tapX / tapY:
 // its centre as fractions of the screen from the top left; tapTarget: its place in kTapTargets from
 // 1, 0 when none of them shows).
-constexpr const char* kTapTargets[] = {"START", "RACE", "PIT STOP"};
+constexpr const char* kTapTargets[] = {"START", "RACE", "PIT STOP", "GOT IT"};
 
 void PublishGame(engine::Scene& scene) {
     if (GameCore::HasProfile()) {

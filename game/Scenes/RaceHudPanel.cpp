@@ -156,7 +156,7 @@ void BuildPitControl(GameObject& p, const std::vector<Properties::TyreRef>& tyre
     using Racing::Car::Views::PitButton;
     const Vec2 at(-(kEdge + 2.0f * (kActionSize.x + kActionGap)), kEdge);
     Button& button =
-        FaceButton(p, "PitButton", "hud_face_orange", "PIT STOP", kBottomRight, at, kPitSize, 48.0f);
+        FaceButton(p, "PitButton", "hud_face_orange", "PIT STOP", kBottomRight, at, kPitSize, 44.0f);
     GameObject& b = button.gameObject();
     if (tutorial) {
         auto& group = b.AddComponent<CanvasGroup>();

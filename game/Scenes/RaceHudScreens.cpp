@@ -155,10 +155,13 @@ GameObject& BuildPrompt(GameObject& holder, const Prompt& prompt, Blockers& bloc
                        HorizontalAlign::Center);
     body.SetWordWrap(true);
     body.SetAlignment(HorizontalAlign::Center, VerticalAlign::Top);
-    Icon(c, "Tap", "hud_tap", kBottom, Vec2(-270.0f, 18.0f), Vec2(64.0f), kOrange);
-    Label(c, "Continue", "TAP ANYWHERE TO GO ON", kBottom, Vec2(40.0f, 22.0f), Vec2(560.0f, 56.0f), 40.0f,
-          HorizontalAlign::Center)
+    Icon(c, "Tap", "hud_tap", kBottomLeft, Vec2(40.0f, 36.0f), Vec2(64.0f), kOrange);
+    Label(c, "Continue", "TAP ANYWHERE TO GO ON", kBottomLeft, Vec2(116.0f, 40.0f), Vec2(560.0f, 56.0f),
+          40.0f)
         .SetColor(kOrange);
+    // A button to tap for those who look for one; any release dismisses the card in any case.
+    FaceButton(c, "GotIt", "hud_face_orange", "GOT IT", kBottomRight, Vec2(-28.0f, 22.0f),
+               Vec2(250.0f, 124.0f), 44.0f);
     Icon(g, "Arrow", "hud_arrow_down", prompt.arrowAnchor, prompt.arrowAt, Vec2(110.0f), kOrange);
     blockers.elements.push_back(card.rectTransform());
     g.SetActive(false);

@@ -5,7 +5,7 @@
 // picture. Writes game-test.png (the first start) and game-test-reload.png beside the page.
 //
 // What it reads of the game (Module.undercutState): frames, clicks, money, level, tapX / tapY / tapTarget
-// (the next button: 1 START, 2 RACE, 3 PIT STOP, 0 none), and Module.undercutSyncCount (copies of the
+// (the next button: 1 START, 2 RACE, 3 PIT STOP, 4 GOT IT, 0 none), and Module.undercutSyncCount (copies of the
 // saved files into the browser's storage).
 //
 //   node web/test/game-test.mjs [PAGE_DIR]      (default build/web/app/undercut)
@@ -18,7 +18,7 @@ import { join } from 'node:path';
 process.env.UNDERCUT_PAGE_DIR = process.env.UNDERCUT_PAGE_DIR || 'build/web/app/undercut';
 const { fail, launch, phone, pictureStats, readPng, root, server, url } = await import('./page-harness.mjs');
 
-const targets = ['none', 'START', 'RACE', 'PIT STOP'];
+const targets = ['none', 'START', 'RACE', 'PIT STOP', 'GOT IT'];
 // The persistent data path is /data/undercut; the save file lies beside it.
 const savePath = '/data/undercut:VorloDB.json';
 
