@@ -127,7 +127,8 @@ void BuildStandings(GameObject& canvas, Blockers& blockers) {
 
 void BuildStartLights(GameObject& canvas, Blockers& blockers) {
     constexpr int kLamps = 5;
-    constexpr float kLamp = 112.0f, kGap = 22.0f;
+    // Between the standings and the lap counter on a 16:9 screen.
+    constexpr float kLamp = 100.0f, kGap = 18.0f;
     const float width = kLamps * kLamp + (kLamps + 1) * kGap;
     Image& panel =
         Card(canvas, "StartLights", kTop, Vec2(0.0f, 0.0f), Vec2(width, kLamp + 2.0f * kGap + 20.0f), kPanel);
