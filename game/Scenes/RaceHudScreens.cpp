@@ -142,7 +142,7 @@ GameObject& BuildPrompt(GameObject& holder, const Prompt& prompt, Blockers& bloc
     RectTransform& r = CreateUiObject(holder, prompt.name);
     r.Stretch();
     GameObject& g = r.gameObject();
-    Image& card = Card(g, "Card", kCentre, Vec2(0.0f, 150.0f), Vec2(1040.0f, 380.0f), kCard);
+    Image& card = Card(g, "Card", kCentre, Vec2(0.0f, 160.0f), Vec2(1040.0f, 420.0f), kCard);
     card.SetRaycastTarget(true);
     auto& rim = card.gameObject().AddComponent<Outline>();
     rim.SetEffectColor(Color(1.0f, 0.7f, 0.2f, 0.9f));
