@@ -19,6 +19,8 @@
 #include "engine/backends/platform/PageState.h"
 #include "engine/ui/UiAutomation.h"
 #include "game/Game/GameCore.h"
+#include "game/Game/TutorialView.h"
+#include "game/Racing/RaceInstaller.h"
 #endif
 #include "game/Racing/Car/DriveTestbed.h"
 #include "game/Scenes/GameSession.h"
@@ -83,7 +85,7 @@ engine::Scene* StartGame(const Options& options) {
 // 1, 0 when none of them shows). A target is a button's text or its object path. Every button on
 // the screen is published too (PageButtons).
 constexpr const char* kTapTargets[] = {"START", "RACE", "PIT STOP",
-                                       "GarageCanvas/Races/Viewport/Row/Card 1/Face", "CONTINUE"};
+                                       "GarageCanvas/Races/Viewport/Row/Card 1/Face", "CONTINUE", "GOT IT"};
 
 void PublishGame(engine::Scene& scene) {
     PublishButtons(scene);
@@ -109,6 +111,37 @@ void PublishGame(engine::Scene& scene) {
         }
     }
     engine::platform::PublishToPage("tapTarget", 0.0);
+}
+
+// For the tutorial's browser test: the tutorial prompt on screen (TutorialView::ShownPrompt, 0 none),
+// whether the race's results are up, and where the race controls a player taps are ("<NAME>": 1 while
+// it can be tapped, "<NAME>.x" / "<NAME>.y" its centre as fractions of the screen from the top left).
+constexpr const char* kRaceControls[] = {"PIT STOP", "MEDIUM", "NO REPAIR", "BOOST", "KNOCK-OUT", "CONTINUE"};
+
+void PublishRace(engine::Scene& scene) {
+    const TutorialView* tutorial = TutorialView::Find();
+    engine::platform::PublishToPage("prompt", tutorial ? double(tutorial->ShownPrompt()) : 0.0);
+    const Racing::RaceInstaller* installer = scene.FindObjectOfType<Racing::RaceInstaller>();
+    engine::platform::PublishToPage("results", installer && installer->ResultsShown() ? 1.0 : 0.0);
+    const float width = float(engine::Screen::Width()), height = float(engine::Screen::Height());
+    const std::vector<engine::ui::WidgetInfo> widgets = engine::ui::VisibleWidgets(scene);
+    for (const char* name : kRaceControls) {
+        double shown = 0.0;
+        for (const engine::ui::WidgetInfo& w : widgets) {
+            // A control's caption comes first among its labels ("BOOST READY").
+            const bool named = w.text == name || w.text.rfind(std::string(name) + " ", 0) == 0;
+            if (w.type != "Button" || !named || !w.interactable) continue;
+            auto match = engine::ui::FindWidget(scene, {w.path, ""});
+            if (!match || !match->reachable) continue;
+            const engine::Vec2 at = engine::ui::ReferenceToScreen(scene, match->center);
+            if (at.x < 0.0f || at.y < 0.0f || at.x > width || at.y > height) continue;
+            engine::platform::PublishToPage((std::string(name) + ".x").c_str(), double(at.x / width));
+            engine::platform::PublishToPage((std::string(name) + ".y").c_str(), 1.0 - double(at.y / height));
+            shown = 1.0;
+            break;
+        }
+        engine::platform::PublishToPage(name, shown);
+    }
 }
 #endif
 
@@ -147,7 +180,10 @@ int RunWindowed(const Options& options) {
         }
 #ifdef __EMSCRIPTEN__
         // A few times a second is enough for the page.
-        if (r.session && r.frames % 6 == 1) PublishGame(scene);
+        if (r.session && r.frames % 6 == 1) {
+            PublishGame(scene);
+            PublishRace(scene);
+        }
 #endif
     };
     hooks.done = [] { return State().done; };

@@ -98,21 +98,29 @@ WavResult ParseWav(std::span<const uint8_t> bytes, const std::string& name) {
     return {std::move(data), ""};
 }
 
-WavResult LoadWav(const std::string& path) {
+WavResult LoadWith(const std::string& path,
+                   WavResult (*parse)(std::span<const uint8_t>, const std::string&)) {
     std::ifstream in(path, std::ios::binary);
     if (!in) return Fail(path, "cannot be opened");
     std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     if (in.bad()) return Fail(path, "cannot be read");
-    return ParseWav(bytes, path);
+    return parse(bytes, path);
+}
+
+std::shared_ptr<AudioClip> ClipOrLog(WavResult result, const std::string& clipName) {
+    if (!result) {
+        Log::Error(result.error);
+        return nullptr;
+    }
+    return std::make_shared<AudioClip>(clipName, std::move(result.data));
+}
+
+WavResult LoadWav(const std::string& path) {
+    return LoadWith(path, ParseWav);
 }
 
 std::shared_ptr<AudioClip> LoadWavClip(const std::string& path, const std::string& clipName) {
-    WavResult r = LoadWav(path);
-    if (!r) {
-        Log::Error(r.error);
-        return nullptr;
-    }
-    return std::make_shared<AudioClip>(clipName, std::move(r.data));
+    return ClipOrLog(LoadWav(path), clipName);
 }
 
 }  // namespace engine

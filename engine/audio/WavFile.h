@@ -26,4 +26,9 @@ WavResult LoadWav(const std::string& path);
 // A clip named `clipName` from a WAV file, or null with the reason logged as an error.
 std::shared_ptr<AudioClip> LoadWavClip(const std::string& path, const std::string& clipName);
 
+// What the loaders of every sound format share: the file's bytes handed to `parse`, a file that cannot
+// be opened or read answered with that; and a clip from a load's result, or null with its reason logged.
+WavResult LoadWith(const std::string& path, WavResult (*parse)(std::span<const uint8_t>, const std::string&));
+std::shared_ptr<AudioClip> ClipOrLog(WavResult result, const std::string& clipName);
+
 }  // namespace engine

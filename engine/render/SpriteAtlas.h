@@ -7,6 +7,7 @@
 // SpriteSets: the numbered lists that <sprite=N> draws from; set "" is the game's default set, whose
 // sprite 0 is the coin.
 
+#include <functional>
 #include <map>
 #include <string>
 #include <string_view>
@@ -27,7 +28,8 @@ struct SpriteRegion {
 
 class SpriteAtlas {
 public:
-    explicit SpriteAtlas(int size = 1024);
+    explicit SpriteAtlas(int size = 1024) : SpriteAtlas(size, size) {}
+    SpriteAtlas(int width, int height);
 
     // Packs the picture under `name` (replacing nothing: a second add of a name is refused and
     // returns false, as is a picture that does not fit). `border` is left, bottom, right, top pixels.
@@ -40,8 +42,15 @@ public:
     Vec2 WhiteUv() const { return whiteUv_; }
     const TexturePtr& GetTexture() const { return texture_; }
 
-    // The game's atlas: every icon of IconSet.h painted on first use.
+    // The game's atlas, 2048 x 1024: every icon of IconSet.h painted on first use, with room for the
+    // pictures the game provides.
     static SpriteAtlas& Default();
+    // Adds a picture of the game's own to the default atlas, painted when it is needed: at once when
+    // the atlas exists, else when it is first used, so a run that draws nothing paints nothing. A name
+    // the atlas already holds, or that was provided before, is left as it is.
+    static void Provide(const std::string& name, std::function<Painter()> paint, Vec4 border = Vec4(0.0f));
+    // Whether a picture of that name is in the default atlas or waits to be painted into it.
+    static bool Provided(std::string_view name);
 
 private:
     TexturePtr texture_;

@@ -30,6 +30,7 @@ Rect Graphic::LocalRect() const {
 void Graphic::SetDirty() { ++revision_; }
 
 const UiMeshBuilder& Graphic::Mesh() {
+    Refresh();
     Rect r = LocalRect();
     if (revision_ != builtRevision_ || r != builtRect_) {
         builtRevision_ = revision_;

@@ -69,6 +69,9 @@ protected:
     // Fills `mesh`, given empty, with the geometry in the graphic's own space; LocalRect() is the
     // rectangle to fill.
     virtual void Build(UiMeshBuilder& mesh) { (void)mesh; }
+    // Called before the geometry is asked for: a graphic whose drawing depends on state outside
+    // itself calls SetDirty here when that state changed.
+    virtual void Refresh() {}
     void OnEnable() override { SetDirty(); }
 
 private:

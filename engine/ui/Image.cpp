@@ -16,6 +16,14 @@ void Image::SetSprite(const Sprite& s) {
 
 void Image::SetSprite(std::string_view name) { SetSprite(Sprites::Get(name)); }
 
+void Image::Refresh() {
+    if (sprite_.name.empty() || sprite_.size != Vec2(0.0f) || spritesSeen_ == Sprites::Revision()) return;
+    spritesSeen_ = Sprites::Revision();
+    if (!Sprites::Has(sprite_.name)) return;
+    sprite_ = Sprites::Get(sprite_.name);
+    SetDirty();
+}
+
 void Image::SetType(ImageType t) {
     if (t == type_) return;
     type_ = t;

@@ -51,6 +51,8 @@ public:
 
 protected:
     void Build(UiMeshBuilder& mesh) override;
+    // A sprite named before it was defined takes its size and slicing once it is.
+    void Refresh() override;
 
 private:
     void BuildSliced(UiMeshBuilder& mesh, const Rect& r, const Color& c) const;
@@ -64,6 +66,7 @@ private:
     float fillAmount_ = 1.0f;
     bool fillClockwise_ = true;
     bool preserveAspect_ = false;
+    uint64_t spritesSeen_ = 0;
 };
 
 }  // namespace engine::ui

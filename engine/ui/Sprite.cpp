@@ -11,12 +11,14 @@ std::map<std::string, Sprite, std::less<>>& Table() {
     static std::map<std::string, Sprite, std::less<>> table;
     return table;
 }
+uint64_t g_revision = 0;
 }  // namespace
 
 void Sprites::Define(Sprite sprite) {
     assert(!sprite.name.empty() && "a sprite needs a name");
     std::string name = sprite.name;
     Table()[std::move(name)] = std::move(sprite);
+    ++g_revision;
 }
 
 Sprite Sprites::Get(std::string_view name) {
@@ -28,6 +30,13 @@ Sprite Sprites::Get(std::string_view name) {
 
 bool Sprites::Has(std::string_view name) { return Table().find(name) != Table().end(); }
 
-void Sprites::Clear() { Table().clear(); }
+void Sprites::Clear() {
+    Table().clear();
+    ++g_revision;
+}
+
+uint64_t Sprites::Revision() {
+    return g_revision;
+}
 
 }  // namespace engine::ui

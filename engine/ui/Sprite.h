@@ -7,6 +7,7 @@
 // Sprites is the table of known sprites: the renderer (or the content loader) defines them at start,
 // before any screen is built, and the game looks them up by name.
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -32,6 +33,9 @@ public:
     static Sprite Get(std::string_view name);
     static bool Has(std::string_view name);
     static void Clear();
+    // Moves on with every Define and Clear: an image set to a sprite before it was defined looks it up
+    // again when this has moved.
+    static uint64_t Revision();
 };
 
 }  // namespace engine::ui

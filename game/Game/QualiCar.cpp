@@ -14,6 +14,7 @@ void QualiCar::Start() {
         if (engine::TexturePtr livery = liveries ? liveries(Car->Skin) : nullptr)
             if (engine::MaterialPtr own = body->GetMaterial(0)) own->SetTexture(engine::Material::kBaseMap, livery);
     }
+    if (auto* skip = _skip.get()) skip->AddListener([this] { Hurry(); });
     if (Driver) {
         engine::MaterialPtr suit = engine::Material::Create(Driver->Material.Name, Driver->Material.BaseColor);
         for (const auto& handle : DriverMesh)
@@ -21,9 +22,23 @@ void QualiCar::Start() {
     }
 }
 
+void QualiCar::Hurry() {
+    engine::SplineFollower* sf = _sf.get();
+    if (_hurried || !sf) return;
+    _hurried = true;
+    sf->SetFollowSpeed(sf->FollowSpeed() * _hurry);
+}
+
 void QualiCar::Update() {
-    engine::AudioSource* source = _source.get();
-    if (!source) return;
     const engine::SplineFollower* sf = _sf.get();
-    source->SetMute(!(sf && sf->IsFollowing()));
+    const bool moving = sf && sf->IsFollowing();
+    if (engine::AudioSource* source = _source.get()) source->SetMute(!moving);
+    _followed = _followed || moving;
+    // Before the car drives off and while it laps; once it has stopped, the grid screen takes over.
+    const bool banner = !(_followed && !moving);
+    if (engine::GameObject* b = _banner.get(); b && b->ActiveSelf() != banner) b->SetActive(banner);
+}
+
+void QualiCar::OnDisable() {
+    if (engine::GameObject* b = _banner.get()) b->SetActive(false);
 }

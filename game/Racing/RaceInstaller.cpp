@@ -8,8 +8,10 @@
 #include "engine/core/Scene.h"
 #include "engine/reactive/FrameStreams.h"
 #include "engine/reactive/Timers.h"
+#include "game/Game/AudioManager.h"
 #include "game/Game/CarRaceInfo.h"
 #include "game/Game/MonetizationService.h"
+#include "game/Game/TutorialView.h"
 #include "game/Racing/Car/CarPropertyManager.h"
 #include "game/Racing/Car/CarStateManager.h"
 #include "game/Racing/Car/Views/PlayerCarView.h"
@@ -86,8 +88,9 @@ void RaceInstaller::Start() {
     if (!_race->Info->IsTutorial) {
         Quali();
     } else {
-        // The tutorial's vitals prompt pauses the game here once the tutorial prompts are in; the
-        // lights and the start timer run on game time, so they wait for it.
+        // The vitals prompt holds the game until the player taps; the lights and the start timer run
+        // on game time, so they wait for it. A tutorial without an interface has no prompts to show.
+        if (TutorialView* tutorial = TutorialView::Find()) tutorial->ShowVitals();
         StartRace();
     }
 }
@@ -157,6 +160,7 @@ void RaceInstaller::StartRace() {
         .Subscribe([this](const bool& finished) {
             if (auto* cam = EndCam.get()) cam->SetEnabled(finished);
             if (!finished) return;
+            AudioManager::Instance().PlayFX(FXType::Finish, false);
             engine::Timer(kResultsDelay, [this] { OnRaceFinish(); }).AddTo(gameObject());
         })
         .AddTo(gameObject());

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/core/GameObject.h"
+#include "game/Game/AudioManager.h"
 #include "game/Racing/Car/CarPropertyManager.h"
 #include "game/Racing/Car/CarStateManager.h"
 
@@ -26,27 +27,39 @@ bool RaceStartView::IsShown() const {
 
 void RaceStartView::Bind(Car::CarStateManager& car, int placement, std::function<void()> onStart) {
     _car = engine::Ptr<Car::CarStateManager>(&car);
+    AudioManager::Instance().PlayFX(FXType::Finish, false);
     Show(true);
     if (auto* text = _quali.get()) text->SetText("QUALI RESULT     P" + std::to_string(placement));
-    for (size_t k = 0; k < _tyreButtons.size(); ++k)
+    for (size_t k = 0; k < _tyreButtons.size(); ++k) {
         if (auto* button = _tyreButtons[k].Button.get()) button->AddListener([this, k] { SelectTyre(k); });
+        if (_tyreButtons[k].Tyre == car.PropertyManager->Tyre.Value()) MarkChosen(k);
+    }
     if (auto* button = _start.get())
         button->AddListener([this, onStart = std::move(onStart)] {
             // The start sequence runs once, however often the button is clicked.
             if (_started) return;
             _started = true;
+            AudioManager::Instance().PlayFX(FXType::Click, true);
             Show(false);
             if (onStart) onStart();
         });
 }
 
 void RaceStartView::SelectTyre(size_t k) {
-    for (auto& entry : _tyreButtons)
-        if (auto* button = entry.Button.get())
-            if (auto* grad = button->GetComponent<engine::ui::Gradient>()) grad->SetValue(_defaultGrad);
-    if (auto* button = _tyreButtons[k].Button.get())
-        if (auto* grad = button->GetComponent<engine::ui::Gradient>()) grad->SetValue(_selectedGrad);
+    AudioManager::Instance().PlayFX(FXType::Click, true);
+    MarkChosen(k);
     if (Car::CarStateManager* car = _car.get()) car->PropertyManager->SetTyre(_tyreButtons[k].Tyre);
+}
+
+void RaceStartView::MarkChosen(size_t k) {
+    for (size_t i = 0; i < _tyreButtons.size(); ++i) {
+        engine::ui::Button* button = _tyreButtons[i].Button.get();
+        if (!button) continue;
+        if (auto* grad = button->GetComponent<engine::ui::Gradient>())
+            grad->SetValue(i == k ? _selectedGrad : _defaultGrad);
+        if (engine::GameObject* marker = button->gameObject().FindChild("Selected"))
+            marker->SetActive(i == k);
+    }
 }
 
 }  // namespace Racing

@@ -3,6 +3,10 @@
 // position ("QUALI RESULT     P3"), offers the compounds to start on and has the start button that
 // launches the start sequence. Hidden (its canvas group transparent, letting taps through) until the
 // installer binds it, once per race; hidden again by the start press. Its handlers live with the view.
+//
+// The compound the car stands on is marked as chosen from the moment the screen comes up (it is the
+// one the race starts on when the player taps none); a tap marks the tapped one instead. A tyre
+// button's child named "Selected", if it has one, shows only on the chosen button.
 
 #include <functional>
 #include <vector>
@@ -41,6 +45,8 @@ protected:
 
 private:
     void SelectTyre(size_t k);
+    // The look of button k as the chosen one, the others as not chosen.
+    void MarkChosen(size_t k);
     void Show(bool shown);
 
     engine::Ptr<engine::ui::CanvasGroup> _group;

@@ -94,6 +94,10 @@ engine::GameObject& MakeCar(engine::Scene& scene, const Properties::CarRef& car,
     engine::MaterialPtr paint = engine::Material::Create("CarBody", engine::Color(1.0f));
     paint->smoothness = 0.7f;
     paint->SetTexture(engine::Material::kBaseMap, Garage::Customize::LiveryTexture(car->Skin));
+    // The same liveries for whatever else wears a car's skin (the qualifying car), also in a race
+    // set up without the garage's deal.
+    if (!Racing::Car::CarPropertyManager::LiveryTextures)
+        Racing::Car::CarPropertyManager::LiveryTextures = Garage::Customize::LiveryTexture;
     auto& bodyRenderer = body.AddComponent<engine::MeshRenderer>(engine::SingleSeaterBodyMesh(), paint);
     props.BodyMesh = engine::Ptr<engine::MeshRenderer>(&bodyRenderer);
     engine::GameObject& helmet = Child(scene, root, "Driver", kModelDriver * scale);

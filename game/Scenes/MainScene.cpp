@@ -6,6 +6,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/Content/ContentLoader.h"
+#include "game/Game/AudioManager.h"
 #include "game/Game/GameCore.h"
 #include "game/Game/SaveNoticeView.h"
 #include "game/Scenes/GameViewCanvas.h"
@@ -83,6 +84,8 @@ engine::Template MainScene(MainSceneSettings settings) {
     return {"Main", [settings](engine::Scene& scene) -> engine::GameObject& {
                 // The store first: its Awake loads the save before GameCore's makes the profile.
                 scene.CreateGameObject("VorloDataManager").AddComponent<Vorlo::Data::VorloDataManager>();
+                // The interface sounds, for the garage and the races alike.
+                BuildAudioManager(scene);
 
                 // The screen's camera: it shows whichever virtual camera is live, the garage's or a
                 // race's.

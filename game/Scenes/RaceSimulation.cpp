@@ -14,6 +14,7 @@
 #include "engine/reactive/Subscription.h"
 #include "engine/ui/Button.h"
 #include "game/Game/CarRaceInfo.h"
+#include "game/Game/TutorialView.h"
 #include "game/Racing/Car/CarPropertyManager.h"
 #include "game/Racing/Car/CarStateManager.h"
 #include "game/Racing/Car/States/RacingState.h"
@@ -194,6 +195,9 @@ RaceReport SimulateRace(const Content::CatalogRef& catalog, const RaceSimulation
         uint64_t frames = 1;
         while (!installer->ResultsShown()) {
             if (now() > options.MaxSeconds || (options.MaxFrames && frames >= options.MaxFrames)) break;
+            // The simulated player taps the tutorial's prompts away as soon as they come.
+            if (TutorialView* tutorial = TutorialView::Find(); tutorial && tutorial->Holding())
+                tutorial->Dismiss();
             if (!pressed && grid && grid->IsShown()) {
                 if (strategy.Tyre)
                     for (const auto& entry : grid->_tyreButtons)

@@ -14,6 +14,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/VehicleModels.h"
 #include "engine/spline/SplineFollower.h"
+#include "game/Game/AudioManager.h"
 #include "game/Game/GameCore.h"
 #include "game/Game/QualiCar.h"
 #include "game/Racing/AIBrain.h"
@@ -44,6 +45,15 @@ constexpr int kRaceCamPriority = 10;
 constexpr int kQualiCamPriority = 20;
 constexpr int kPitCamPriority = 30;
 constexpr int kEndCamPriority = 40;
+
+const Vec3 kRaceCamOffset(0.0f, 6.2f, -9.6f);
+const Vec3 kRaceCamLookAt(0.0f, 0.3f, 6.0f);
+constexpr float kRaceCamFieldOfView = 50.0f;
+// The box camera: this far beyond the pit lane's middle, ahead of the stopping place and up.
+constexpr float kBoxCamBeyondLane = 2.5f;
+constexpr float kBoxCamAhead = 4.5f;
+constexpr float kBoxCamHeight = 4.6f;
+constexpr float kBoxCamFieldOfView = 50.0f;
 
 // The crew's change clip: the old wheel comes off, the new one goes on.
 constexpr float kChangeLength = 2.0f;
@@ -107,9 +117,29 @@ engine::MeshRenderer& Wheel(GameObject& parent, const std::string& name, const V
                                                 std::vector<engine::MaterialPtr>{rim, band});
 }
 
+// Where the box camera stands: out over the pit lane, ahead of the stopping place and above it, looking
+// back at the car and the crew round it with the garage behind them, so the garage's walls are never
+// between the camera and the car, nor round the camera.
+struct BoxView {
+    Vec3 position;
+    Vec3 lookAt;
+};
+BoxView BoxCameraView(const engine::Transform& stop, const engine::Spline& pitLane) {
+    const Vec3 at = stop.Position();
+    const Vec3 onLane = pitLane.EvaluatePosition(pitLane.Project(at));
+    Vec3 away(at.x - onLane.x, 0.0f, at.z - onLane.z);
+    const float fromLane = glm::length(away);
+    away = fromLane > 1e-3f ? away / fromLane : stop.Right();
+    Vec3 along(stop.Forward().x, 0.0f, stop.Forward().z);
+    along = glm::length(along) > 1e-3f ? glm::normalize(along) : Vec3(0.0f, 0.0f, 1.0f);
+    const Vec3 up(0.0f, 1.0f, 0.0f);
+    return BoxView{at - away * (fromLane + kBoxCamBeyondLane) + along * kBoxCamAhead + up * kBoxCamHeight,
+                   at + up * 0.5f + along * 0.6f};
+}
+
 // One driver's box on its site: the service, the lifter in front of the car, a tyre crew member at
 // each corner and the box camera, all placed round the stopping place.
-void BuildPitBox(const PitBoxSite& site, const Properties::DriverRef& driver) {
+void BuildPitBox(const PitBoxSite& site, const Properties::DriverRef& driver, const engine::Spline& pitLane) {
     GameObject& box = *site.Object;
     engine::Transform& stop = *site.Stop;
     auto& service = box.AddComponent<Racing::Pit::PitBox>();
@@ -152,10 +182,13 @@ void BuildPitBox(const PitBoxSite& site, const Properties::DriverRef& driver) {
     }
 
     GameObject& camObject = Child(box, "PitCam");
-    place(camObject, Vec3(6.0f, 3.5f, 4.0f), 0.0f);
-    camObject.transform().LookAt(stop.Position() + Vec3(0.0f, 0.5f, 0.0f));
+    const BoxView view = BoxCameraView(stop, pitLane);
+    camObject.transform().SetPosition(view.position);
+    camObject.transform().LookAt(view.lookAt);
     auto& cam = camObject.AddComponent<engine::VirtualCamera>();
     cam.SetPriority(kPitCamPriority);
+    cam.SetFieldOfView(kBoxCamFieldOfView);
+    cam.SetBlendIn(engine::CameraBlend{0.0f});
     cam.SetEnabled(false);
 }
 
@@ -174,6 +207,7 @@ GameObject& BuildQualiCar(GameObject& root, const TrackObjects& track, const Pro
     SetUpEngineSource(source);
     source.SetClip(CarSoundClip("engine_speed_up"));
     source.SetMute(true);
+    source.SetPlayOnAwake(true);
 
     auto& quali = g.AddComponent<QualiCar>();
     quali.Car = car;
@@ -214,7 +248,7 @@ GameObject& MakeRace(engine::Scene& scene, const Content::Catalog& catalog, cons
         if (!driver->IsPlayer) car.gameObject().AddComponent<Racing::AIBrain>().AvailableTyres = race->OpponentTyres;
         cars.push_back(&car);
         // Box k serves the k-th car of the field.
-        BuildPitBox(track.PitBoxes[i], driver);
+        BuildPitBox(track.PitBoxes[i], driver, *track.PitLane);
     }
     Racing::Car::CarStateManager* player = cars.front();
     for (auto* car : cars)
@@ -230,11 +264,15 @@ GameObject& MakeRace(engine::Scene& scene, const Content::Catalog& catalog, cons
     GameObject& raceCamObject = Child(cameras, "RaceCam");
     auto& raceCam = raceCamObject.AddComponent<engine::VirtualCamera>();
     raceCam.SetPriority(kRaceCamPriority);
+    // High enough behind the player's car that the line of sight to it passes over a rival right on its
+    // tail; the view cuts to it at the start rather than swinging over from the qualifying camera.
     raceCam.SetFollow(&player->transform());
-    raceCam.SetFollowOffset(Vec3(0.0f, 3.6f, -8.5f));
+    raceCam.SetFollowOffset(kRaceCamOffset);
     raceCam.SetFollowDamping(0.08f);
     raceCam.SetLookAt(&player->transform());
-    raceCam.SetLookAtOffset(Vec3(0.0f, 0.6f, 7.0f));
+    raceCam.SetLookAtOffset(kRaceCamLookAt);
+    raceCam.SetFieldOfView(kRaceCamFieldOfView);
+    raceCam.SetBlendIn(engine::CameraBlend{0.0f});
 
     GameObject& qualiCamObject = Child(cameras, "QualiCam");
     auto& qualiCam = qualiCamObject.AddComponent<engine::VirtualCamera>();
@@ -266,7 +304,7 @@ GameObject& MakeRace(engine::Scene& scene, const Content::Catalog& catalog, cons
     installer.QualiCar = Ptr<engine::SplineFollower>(quali.GetComponent<engine::SplineFollower>());
 
     if (settings.WithHud) {
-        GameObject& hud = BuildRaceHud(scene, root, catalog.Tyres());
+        GameObject& hud = BuildRaceHud(scene, root, catalog.Tyres(), race->IsTutorial);
         for (auto* car : cars) BuildCarLabel(car->gameObject(), hud);
     }
     return root;

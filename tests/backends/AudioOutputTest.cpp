@@ -12,6 +12,7 @@
 
 #include "BackendSupport.h"
 #include "engine/audio/AudioClip.h"
+#include "engine/audio/SoundFile.h"
 #include "engine/audio/WavFile.h"
 #include "engine/backends/audio/OpenAlAudio.h"
 #include "engine/core/Log.h"
@@ -86,11 +87,16 @@ TEST(GeneratedSounds, EveryClipIsThereAndAudible) {
 #else
     std::filesystem::path dir;
 #endif
-    if (!std::filesystem::exists(dir / "click.wav")) GTEST_SKIP() << "no clips: sox is not installed";
-    const char* clips[] = {"click", "red_light", "green_light", "finish", "engine_idle", "engine_speed_up",
-                           "engine_slow_down", "knockout"};
+    // A clip ships as Ogg Vorbis or as WAVE; the game reads either.
+    auto file = [&dir](const std::string& name) {
+        const std::filesystem::path ogg = dir / (name + ".ogg");
+        return std::filesystem::exists(ogg) ? ogg : dir / (name + ".wav");
+    };
+    if (!std::filesystem::exists(file("click"))) GTEST_SKIP() << "no clips: sox is not installed";
+    const char* clips[] = {"click",       "red_light",       "green_light",      "finish",  "pit_work",
+                           "engine_idle", "engine_speed_up", "engine_slow_down", "knockout"};
     for (const char* name : clips) {
-        WavResult r = LoadWav((dir / (std::string(name) + ".wav")).string());
+        WavResult r = LoadSound(file(name).string());
         ASSERT_TRUE(r) << r.error;
         EXPECT_GT(r.data->Length(), 0.02) << name;
         EXPECT_LT(r.data->Length(), 3.0) << name;

@@ -7,8 +7,8 @@
 // race. Writes game-test.png (the first start) and game-test-reload.png beside the page.
 //
 // What it reads of the game (Module.undercutState): frames, clicks, money, level, tapX / tapY / tapTarget
-// (the next button: 1 START, 2 RACE, 3 PIT STOP, 4 the garage's first race card, 0 none), and
-// Module.undercutSyncCount (copies of the saved files into the browser's storage).
+// (the next button: 1 START, 2 RACE, 3 PIT STOP, 4 the garage's first race card, 5 CONTINUE, 6 GOT IT,
+// 0 none), and Module.undercutSyncCount (copies of the saved files into the browser's storage).
 //
 //   node web/test/game-test.mjs [PAGE_DIR]      (default build/web/app/undercut)
 //
@@ -21,7 +21,7 @@ process.env.UNDERCUT_PAGE_DIR = process.env.UNDERCUT_PAGE_DIR || 'build/web/app/
 const { fail, launch, phone, pictureStats, readPng, root, server, url } = await import('./page-harness.mjs');
 const { readSave: readStored, writeSave: writeStored, savePath } = await import('./page-save.mjs');
 
-const targets = ['none', 'START', 'RACE', 'PIT STOP', 'the first race card'];
+const targets = ['none', 'START', 'RACE', 'PIT STOP', 'the first race card', 'CONTINUE', 'GOT IT'];
 
 // Solid pure white blocks of at least `side` CSS pixels each way: what an image without its texture or
 // a sprite that failed to draw looks like. Text and thin lines are never this solid. The picture is

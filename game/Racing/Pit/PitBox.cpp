@@ -8,6 +8,7 @@
 #include "engine/core/Random.h"
 #include "engine/haptics/Haptics.h"
 #include "engine/reactive/Timers.h"
+#include "game/Game/AudioManager.h"
 #include "game/Game/MonetizationService.h"
 #include "game/Racing/Car/CarPropertyManager.h"
 #include "game/Racing/Car/CarStateManager.h"
@@ -99,7 +100,10 @@ void PitBox::PitPlaced() {
 }
 
 void PitBox::OnTyreChanged() {
-    if (ServesPlayer()) engine::Haptics::Pulse(engine::HapticType::Medium);
+    if (ServesPlayer()) {
+        engine::Haptics::Pulse(engine::HapticType::Medium);
+        AudioManager::Instance().PlayFX(FXType::PitWork, true);
+    }
     ++_changed;
     if (_changed == int(_tyreCrew.size())) OnTyresChanged();
 }

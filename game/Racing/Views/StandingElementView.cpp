@@ -33,7 +33,10 @@ void StandingElementView::Bind(Car::CarStateManager& car) {
     _d2 = props.Tyre.Subscribe([this](const Properties::TyreRef& tyre) {
         if (!tyre) return;
         if (auto* ring = _tyreFill.get()) ring->SetBaseColor(tyre->Color);
-        if (auto* text = _tyreText.get()) text->SetText(tyre->Alias);
+        if (auto* text = _tyreText.get()) {
+            text->SetText(tyre->Alias);
+            text->SetColor(tyre->Color);
+        }
     });
     _d3 = car.RaceInfo->Finished.Subscribe([this](const bool& finished) {
         if (auto* flag = _finished.get()) flag->SetEnabled(finished);

@@ -3,6 +3,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/reactive/Timers.h"
 #include "engine/ui/UiTweens.h"
+#include "game/Game/AudioManager.h"
 
 namespace Racing::Views {
 
@@ -28,12 +29,14 @@ void StartLigthView::Tick() {
         for (auto& lamp : _lights)
             if (auto* image = lamp.get()) image->SetColor(_green);
         _isGreen = true;
+        AudioManager::Instance().PlayFX(FXType::GreenLight, false);
         if (auto* rect = _rect.get())
             engine::ui::UiTweens::AnchorPosY(*rect, kHiddenY, 0.5f).SetEase(engine::Ease::InBack).SetDelay(0.5f);
         return;
     }
     if (auto* image = _lights[size_t(_i)].get()) image->SetColor(_red);
     ++_i;
+    AudioManager::Instance().PlayFX(FXType::RedLight, false);
 }
 
 }  // namespace Racing::Views

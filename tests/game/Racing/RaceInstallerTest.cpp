@@ -7,13 +7,20 @@
 
 #include <cmath>
 
+#include "engine/audio/AudioSource.h"
 #include "engine/camera/VirtualCamera.h"
 #include "engine/core/Random.h"
+#include "engine/core/Time.h"
+#include "engine/render/Material.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/ui/Text.h"
 #include "game/Game/MonetizationService.h"
+#include "game/Game/QualiCar.h"
+#include "game/Game/TutorialView.h"
 #include "game/Racing/RaceWorld.h"
 #include "game/Racing/Views/ResultView.h"
 #include "game/Racing/Views/StandingsView.h"
+#include "game/Racing/Views/StartLigthView.h"
 #include "game/RecordingPublisher.h"
 
 namespace {
@@ -177,16 +184,83 @@ TEST(RaceInstaller, TheTutorialSkipsQualifyingAndStartsAtOnceWithoutAdverts) {
     w.Step();
     EXPECT_TRUE(CarsShown(w));
     EXPECT_FALSE(w.installer->QualiCar->gameObject().ActiveSelf());
+
+    // The vitals prompt holds the game: however long the player reads it, the lights wait.
+    TutorialView* tutorial = TutorialView::Find();
+    ASSERT_TRUE(tutorial);
+    EXPECT_TRUE(tutorial->Holding());
+    EXPECT_TRUE(tutorial->_vitals->ActiveSelf());
+    auto* lights = w.root->GetComponentInChildren<Racing::Views::StartLigthView>(true);
+    w.Step(600);
+    EXPECT_EQ(lights->LitCount(), 0);
+    EXPECT_EQ(w.race().State, RaceState::PRERACE);
+
+    // The tap lets go; the race starts 3 seconds of play later, as the lights turn green.
+    w.TapAside();
+    EXPECT_FALSE(tutorial->Holding());
+    EXPECT_FALSE(tutorial->_vitals->ActiveSelf());
+    const double released = w.scene.clock().time;
     ASSERT_TRUE(w.StepUntil([&] { return w.race().State == RaceState::ONRACE; }, 3.5));
-    EXPECT_NEAR(w.scene.clock().time, 3.0, 0.05);
+    EXPECT_NEAR(w.scene.clock().time - released, 3.0, 0.05);
+    EXPECT_TRUE(lights->IsGreen());
     EXPECT_FALSE(w.grid()->IsShown());
     EXPECT_EQ(w.installer->QualiPasses(), 0);
 
+    // The finish, with whatever prompt it brings tapped away.
     w.player().RaceInfo->Lap.SetValue(2);
     w.Step();
-    ASSERT_TRUE(w.StepUntil([&] { return w.installer->ResultsShown(); }, 3.5));
+    ASSERT_TRUE(w.StepUntil(
+        [&] {
+            if (tutorial->Holding()) tutorial->Dismiss();
+            return w.installer->ResultsShown();
+        },
+        3.5));
     EXPECT_FALSE(MonetizationService::IntersAvail);
     for (const auto& call : publisher.calls) EXPECT_EQ(call.find("interstitial"), std::string::npos) << call;
+}
+
+// A tutorial without an interface (a headless run that builds none) has no prompts to show and so
+// nothing holds it: it starts 3 seconds after it is set up.
+TEST(RaceInstaller, ATutorialWithoutAnInterfaceIsNeverHeld) {
+    RaceWorld w(RaceCopy("", 1, 3), {.WithHud = false});
+    w.Step();
+    EXPECT_EQ(TutorialView::Find(), nullptr);
+    EXPECT_FLOAT_EQ(engine::Time::TimeScale(), 1.0f);
+    ASSERT_TRUE(w.StepUntil([&] { return w.race().State == RaceState::ONRACE; }, 3.5));
+    EXPECT_NEAR(w.scene.clock().time, Racing::RaceInstaller::kStartDelay, 0.05);
+}
+
+// The qualifying car: dressed in its car's livery, heard only while it drives, its lap captioned from
+// the start of the stage to the grid screen, and hurried on by a tap with its crossings still counted.
+TEST(RaceInstaller, TheQualifyingLapIsCaptionedHeardOnlyWhileItDrivesAndCanBeHurried) {
+    RaceWorld w(RaceCopy(kRace, 2, 3));
+    w.Step();
+    auto* quali = w.installer->QualiCar->GetComponent<QualiCar>();
+    ASSERT_TRUE(quali && quali->_banner && quali->_skip);
+    auto* engineSound = quali->GetComponent<engine::AudioSource>();
+    ASSERT_TRUE(engineSound && engineSound->Clip());
+    engine::MaterialPtr body = quali->BodyMesh->GetMaterial(0);
+    ASSERT_TRUE(body);
+    EXPECT_TRUE(body->GetTexture(engine::Material::kBaseMap)) << "it wears a livery";
+
+    w.scene.StepSeconds(0.5, RaceWorld::kDt);
+    EXPECT_TRUE(quali->_banner->ActiveSelf()) << "the stage is captioned before the car drives off";
+    EXPECT_TRUE(engineSound->Mute()) << "silent while it stands";
+    ASSERT_TRUE(w.StepUntil([&] { return w.installer->QualiCar->IsFollowing(); }, 2.0));
+    w.Step();
+    EXPECT_FALSE(engineSound->Mute());
+    EXPECT_TRUE(engineSound->IsClipPlaying());
+
+    // A tap anywhere: the lap is driven faster and still ends at the second crossing.
+    const double tapped = w.scene.clock().time;
+    quali->_skip->Click();
+    EXPECT_TRUE(quali->Hurried());
+    ASSERT_TRUE(w.StepUntil([&] { return w.grid()->IsShown(); }, 60.0));
+    EXPECT_LT(w.scene.clock().time - tapped, 20.0);
+    EXPECT_EQ(w.installer->QualiPasses(), 2);
+    w.Step();
+    EXPECT_FALSE(quali->_banner->ActiveSelf()) << "the grid screen takes over";
+    EXPECT_TRUE(engineSound->Mute()) << "silent once it has stopped";
 }
 
 }  // namespace

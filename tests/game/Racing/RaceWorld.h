@@ -44,15 +44,23 @@ struct RaceWorld {
     }
 
     void Step(int frames = 1) { scene.StepFrames(frames, kDt); }
-    // Steps until `done` holds or `seconds` of game time have passed; true when it held.
+    // Steps until `done` holds or `seconds` have passed (real seconds of frames, so that a game held
+    // by a tutorial prompt ends the wait too); true when it held.
     template <class Fn>
     bool StepUntil(Fn done, double seconds) {
-        const double until = scene.clock().time + seconds;
+        const double until = scene.clock().unscaledTime + seconds;
         while (!done()) {
-            if (scene.clock().time > until) return false;
+            if (scene.clock().unscaledTime > until) return false;
             scene.Step(kDt);
         }
         return true;
+    }
+    // A tap of the primary pointer in the screen's corner, away from every control: what lets go of a
+    // tutorial prompt.
+    void TapAside() {
+        scene.input().PointerDown(engine::Vec2(1.0f));
+        scene.input().PointerUp(engine::Vec2(1.0f));
+        Step();
     }
 
     Racing::Race& race() const { return *installer->GetRace(); }

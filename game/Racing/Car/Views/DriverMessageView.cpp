@@ -3,17 +3,23 @@
 #include "engine/core/GameObject.h"
 #include "engine/reactive/Timers.h"
 #include "engine/tween/Tween.h"
+#include "game/Game/AudioManager.h"
 
 namespace Racing::Car::Views {
 
 void DriverMessageView::Awake() {
-    if (auto* button = _ignoreButton.get()) button->AddListener([this] { Hide(); });
+    if (auto* button = _ignoreButton.get())
+        button->AddListener([this] {
+            Hide();
+            AudioManager::Instance().PlayFX(FXType::Click, true);
+        });
     if (auto* button = _confirmButton.get())
         button->AddListener([this] {
             // Taken before Hide clears it; the action may display a new message.
             auto action = std::move(_confirmAction);
             if (action) action();
             Hide();
+            AudioManager::Instance().PlayFX(FXType::Click, true);
         });
 }
 

@@ -11,6 +11,7 @@
 #include "engine/core/Object.h"
 #include "engine/core/Transform.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 
 namespace Racing::Car::Views {
@@ -30,6 +31,8 @@ public:
     engine::Ptr<engine::ui::Button> _ignoreButton;
     engine::Ptr<engine::ui::Button> _confirmButton;
     engine::Ptr<engine::ui::Text> _confirmInfo;
+    // The driver's portrait beside the words; the player car panel sets it.
+    engine::Ptr<engine::ui::Image> _portrait;
 
     void Display(const std::string& msg, const std::string& confirm, std::function<void()> onConfirm);
     // Dismisses the message.

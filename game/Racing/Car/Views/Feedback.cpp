@@ -1,11 +1,12 @@
 #include "game/Racing/Car/Views/Feedback.h"
 
 #include "engine/haptics/Haptics.h"
+#include "game/Game/AudioManager.h"
 
 namespace Racing::Car::Views::Feedback {
 
 void Tap() {
-    // The click sound joins the pulse once the interface sounds are in.
+    AudioManager::Instance().PlayFX(FXType::Click, true);
     engine::Haptics::Pulse(engine::HapticType::Medium);
 }
 

@@ -1,39 +1,28 @@
 #pragma once
-// KOButton: launches the player's knock-out attack on a rival within reach. Its colour tells whether a
-// target is in reach (green) or not (white), whatever its cooldown; the cooldown after an attack, and
-// before the first one, counts only time in which the car races and does not boost. Bound once per race
-// by the player car panel; its handler, subscription and per-frame stream live with the button.
+// KOButton: launches the player's knock-out attack on a rival within reach. Its face is green while a
+// target is in reach and white while none is, whatever its cooldown (see CooldownButton); a ready button
+// tapped with nobody in reach does nothing and stays ready. Bound once per race by the player car
+// panel; its subscription lives with the button.
 
-#include "engine/core/Component.h"
-#include "engine/core/Object.h"
-#include "engine/ui/Button.h"
-#include "engine/ui/Image.h"
-
-namespace Racing::Car {
-class CarStateManager;
-}
+#include "game/Racing/Car/Views/CooldownButton.h"
 
 namespace Racing::Car::Views {
 
-class KOButton : public engine::Component {
+class KOButton : public CooldownButton {
 public:
     // --- Authored.
     float _koCooldown = 35.0f;
-    engine::Ptr<engine::ui::Image> _overlay;
-
-    void Bind(CarStateManager& car);
-
-    float CooldownLeft() const { return _koTimer; }
 
 protected:
-    void Awake() override;
+    float CooldownTime() const override { return _koCooldown; }
+    float& Timer() override { return _koTimer; }
+    float TimeLeft() const override { return _koTimer; }
+    bool Accepts(CarStateManager& car) const override;
+    void Fire(CarStateManager& car) override;
+    void OnBind(CarStateManager& car) override;
+    std::string StatusText(const CarStateManager& car) const override;
 
 private:
-    void OnTap();
-    void Tick();
-
-    engine::Ptr<engine::ui::Button> _button;
-    engine::Ptr<CarStateManager> _car;
     float _koTimer = 0.0f;
 };
 

@@ -3,13 +3,16 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <memory>
 #include <string>
 
 #include "engine/core/GameObject.h"
+#include "engine/reactive/FrameStreams.h"
 #include "engine/tween/Tween.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiTweens.h"
 #include "game/Game/CarRaceInfo.h"
+#include "game/Game/TutorialView.h"
 #include "game/Racing/Car/CarPropertyManager.h"
 #include "game/Racing/Car/CarStateManager.h"
 #include "game/Racing/Car/Views/BoostButton.h"
@@ -60,7 +63,10 @@ void PlayerCarView::Bind(CarStateManager& car) {
     engine::GameObject& owner = gameObject();
 
     const Race* race = scene().FindObjectOfType<Race>();
-    if (!(race && race->Info && race->Info->IsTutorial)) SetUpRadio(car);
+    if (race && race->Info && race->Info->IsTutorial)
+        SetUpTutorial(car);
+    else
+        SetUpRadio(car);
 
     car.RaceInfo->Finished
         .Subscribe([this](const bool& finished) {
@@ -68,6 +74,8 @@ void PlayerCarView::Bind(CarStateManager& car) {
         })
         .AddTo(owner);
     if (auto* icon = _driverIcon.get()) icon->SetSprite(props.Driver->Icon);
+    if (auto* radio = GetComponentInChildren<DriverMessageView>(true))
+        if (auto* portrait = radio->_portrait.get()) portrait->SetSprite(props.Driver->Icon);
 
     if (auto* pit = GetComponentInChildren<PitButton>(true)) pit->Bind(car);
     if (auto* boost = GetComponentInChildren<BoostButton>(true)) boost->Bind(car);
@@ -155,6 +163,35 @@ void PlayerCarView::SetUpRadio(CarStateManager& car) {
             if (v < kRadio) ask("I got damage! It slows me down. We should box to repair!");
         })
         .AddTo(gameObject());
+}
+
+void PlayerCarView::SetUpTutorial(CarStateManager& car) {
+    // Each prompt once; the flags only go from false to true.
+    auto pitShown = std::make_shared<bool>(false);
+    auto koShown = std::make_shared<bool>(false);
+    car.PropertyManager->TyreLifeTime
+        .Subscribe([pitShown](const float& v) {
+            if (*pitShown || !(v < kWarning)) return;
+            *pitShown = true;
+            if (TutorialView* tutorial = TutorialView::Find()) tutorial->ShowPit();
+        })
+        .AddTo(gameObject());
+    engine::Ptr<CarStateManager> keep(&car);
+    car.KnockOutAvailable
+        .Subscribe([koShown, keep](const bool&) {
+            const CarStateManager* c = keep.get();
+            if (*koShown || !c || c->RaceInfo->Lap.Value() < kBoostLap) return;
+            *koShown = true;
+            if (TutorialView* tutorial = TutorialView::Find()) tutorial->ShowKO();
+        })
+        .AddTo(gameObject());
+    _boostWatch = engine::EveryUpdate([this, keep] {
+        const CarStateManager* c = keep.get();
+        if (!c || c->RaceInfo->Lap.Value() != kBoostLap || !(c->RaceInfo->LapPercent > kBoostLapShare))
+            return;
+        if (TutorialView* tutorial = TutorialView::Find()) tutorial->ShowBoost();
+        _boostWatch.Dispose();
+    });
 }
 
 void PlayerCarView::Hide(bool state) {

@@ -5,14 +5,16 @@
 // when the tyres or the car are nearly done. Bound once per race by the installer, which also slides
 // it out of view and back with Hide; its subscriptions and tweens live with the race copy.
 //
-// Placeholder: the tutorial race's prompts come with the tutorial; until then the tutorial panel runs
-// no radio and shows no prompts.
+// In the tutorial race it runs no radio: it calls the tutorial's prompts instead, each once: the pit
+// stop when the tyres first fall below 0.3, the boost once the car is a quarter into lap 2, and the
+// knock-out the first time a rival comes into reach or leaves it from lap 2 on.
 
 #include <string>
 
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
+#include "engine/reactive/Subscription.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Outline.h"
 #include "engine/ui/Text.h"
@@ -31,6 +33,9 @@ public:
     static constexpr float kWarning = 0.3f;
     // Below this (strictly) the driver asks for a stop.
     static constexpr float kRadio = 0.2f;
+    // The tutorial's boost prompt: on this lap, once more than this share of it is covered.
+    static constexpr int kBoostLap = 2;
+    static constexpr double kBoostLapShare = 0.25;
     // The panel's height when slid out of view.
     static constexpr float kHiddenY = -1000.0f;
 
@@ -61,9 +66,12 @@ public:
 
 private:
     void SetUpRadio(CarStateManager& car);
+    void SetUpTutorial(CarStateManager& car);
 
     engine::Ptr<CarStateManager> _car;
     engine::Color _pulse{1.0f, 0.0f, 0.0f, 1.0f};
+    // The tutorial's per-frame watch for the boost prompt; ends once it has fired, or with the panel.
+    engine::Subscription _boostWatch;
 };
 
 }  // namespace Racing::Car::Views

@@ -10,8 +10,10 @@
 #include "engine/core/Random.h"
 #include "engine/haptics/HapticsRecorder.h"
 #include "engine/physics/Collider.h"
+#include "engine/reactive/FrameStreams.h"
 #include "engine/spline/SplineFollower.h"
 #include "game/Game/MonetizationService.h"
+#include "game/Game/TutorialView.h"
 #include "game/Racing/Car/States/PitState.h"
 #include "game/Racing/Car/States/RacingState.h"
 #include "game/Racing/Pit/PitBox.h"
@@ -69,9 +71,14 @@ Racing::Pit::PitBox* BoxOf(RaceWorld& w, CarStateManager& car) {
 }
 
 // A short race that starts at once (the tutorial's way in), with `cars` cars that drive the pit lane
-// three times as fast as the game's, to spare the tests' time.
+// three times as fast as the game's, to spare the tests' time. Its player taps every tutorial prompt
+// away as soon as it shows.
 struct PitWorld : RaceWorld {
     explicit PitWorld(int cars = 1) : RaceWorld(RaceCopy("", 3, cars), {.PitSpeed = 24.0f}) {
+        _prompts = engine::EveryUpdate([] {
+            if (TutorialView* tutorial = TutorialView::Find(); tutorial && tutorial->Holding())
+                tutorial->Dismiss();
+        });
         EXPECT_TRUE(StepUntil([&] { return race().State == Racing::RaceState::ONRACE; }, 4.0));
         scene.StepSeconds(1.0, kDt);
     }
@@ -92,6 +99,7 @@ struct PitWorld : RaceWorld {
             if (t != tyre) return t;
         return tyre;
     }
+    engine::Subscription _prompts;
     // Steps until `car` is back on the track after a stop; false if it never is.
     bool ThroughTheStop(CarStateManager& car, double seconds = 120.0) {
         BeforeThePitEntry(car);

@@ -4,6 +4,8 @@
 
 #include "engine/core/Application.h"
 #include "engine/ui/UiAutomation.h"
+#include "engine/ui/Text.h"
+#include "game/Racing/Car/Views/PitButton.h"
 #include "game/Racing/RaceWorld.h"
 #include "game/Racing/Views/ResultView.h"
 #include "game/Scenes/TrackBuilder.h"
@@ -53,8 +55,18 @@ TEST(RaceByTaps, APlayerPicksACompoundStartsCallsAStopAndReachesTheResults) {
     w.player().transform().SetPosition(at.position);
     w.player().transform().SetRotation(at.Rotation());
     ASSERT_TRUE(w.StepUntil([&] { return w.player().PittingStatus.Value() == PitStatus::InPit; }, 120.0));
+    auto* pit = w.root->GetComponentInChildren<Racing::Car::Views::PitButton>(true);
+    auto caption = [&] { return pit->GetComponentInChildren<engine::ui::Text>(true)->GetText(); };
+    EXPECT_EQ(caption(), "IN PIT");
     ASSERT_TRUE(w.StepUntil([&] { return w.player().PittingStatus.Value() == PitStatus::NoPit; }, 90.0));
     EXPECT_EQ(w.player().PropertyManager->Tyre.Value(), soft);
+    // "IN PIT" lasts exactly as long as the car is in the lane: it goes as the car is back on the road.
+    EXPECT_EQ(caption(), "PIT STOP");
+    const engine::Vec3 out = w.player().transform().Position();
+    const engine::SplineSample road = track.Evaluate(track.Project(out));
+    EXPECT_LT(glm::distance(engine::Vec2(out.x, out.z), engine::Vec2(road.position.x, road.position.z)),
+              road.size * 0.5f + 1.0f)
+        << "the car left the pit lane off the road";
 
     // The player's finish brings the results, and their continue button can be tapped.
     ASSERT_TRUE(w.StepUntil([&] { return w.installer->ResultsShown(); }, 400.0));

@@ -3,9 +3,14 @@
 // texts they share.
 #include <gtest/gtest.h>
 
+#include "engine/audio/AudioRecorder.h"
+#include "engine/haptics/HapticsRecorder.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Gradient.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "game/Game/AudioManager.h"
+#include "game/Game/TutorialView.h"
 #include "game/Racing/Car/Views/BoostButton.h"
 #include "game/Racing/Car/Views/DriverMessageView.h"
 #include "game/Racing/Car/Views/PitButton.h"
@@ -70,6 +75,8 @@ class StartLights : public ::testing::TestWithParam<LightsCase> {};
 TEST_P(StartLights, LightRedOneByOneAndTurnGreenWhenTheDurationIsUp) {
     const LightsCase c = GetParam();
     engine::Scene scene;
+    engine::AudioRecorder heard;
+    Scenes::BuildAudioManager(scene, 2);
     Racing::Views::StartLigthView* view = nullptr;
     scene.Instantiate(engine::Template{"Lights", [&](engine::Scene& s) -> engine::GameObject& {
         auto& root = engine::ui::CreateUiObject(s, "Lights");
@@ -98,6 +105,10 @@ TEST_P(StartLights, LightRedOneByOneAndTurnGreenWhenTheDurationIsUp) {
     for (size_t i = 0; i < reds.size(); ++i) EXPECT_NEAR(reds[i], c.reds[i], dt * 1.5) << "lamp " << i;
     EXPECT_NEAR(green, c.green, dt * 1.5);
     for (auto& lamp : view->_lights) EXPECT_EQ(lamp->GetColor(), view->_green);
+    // A tone for every red lamp, then the green one.
+    std::vector<std::string> tones(size_t(c.lamps), "red_light");
+    tones.push_back("green_light");
+    EXPECT_EQ(heard.StartedClips(), tones);
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, StartLights,
@@ -119,7 +130,7 @@ protected:
             }
             race = &s.CreateGameObject("Controller", &root).AddComponent<Racing::Race>();
             race->Info = racetest::RaceDef(3, n, tutorial);
-            hud = &Scenes::BuildRaceHud(s, root, {soft, medium, hard});
+            hud = &Scenes::BuildRaceHud(s, root, {soft, medium, hard}, tutorial);
             return root;
         }});
         finish = &racetest::FinishLine(scene, track, 0.5);
@@ -317,6 +328,222 @@ TEST_F(RaceViews, TheResultsListEveryCarAndPayOnce) {
     EXPECT_FALSE(results._continue->Interactable());
 }
 
+// --- The tutorial's moments, as the player car panel calls them.
+
+TEST_F(RaceViews, TheTutorialPanelCallsEachPromptOnceAtItsMoment) {
+    Build(2, /*tutorial=*/true);
+    View<Racing::Car::Views::PlayerCarView>().Bind(Car(0));
+    TutorialView* tutorial = TutorialView::Find();
+    ASSERT_TRUE(tutorial);
+    auto shown = [&](const engine::Ptr<engine::GameObject>& prompt) {
+        const bool up = prompt->ActiveSelf() && tutorial->Holding();
+        tutorial->Dismiss();
+        return up;
+    };
+    auto& props = *Car(0).PropertyManager;
+    auto& info = *Car(0).RaceInfo;
+
+    // The pit stop: the first tyre life below 0.3, and only the first.
+    props.TyreLifeTime.SetValue(0.3f);
+    EXPECT_FALSE(shown(tutorial->_pit)) << "0.3 itself is not below 0.3";
+    props.TyreLifeTime.SetValue(0.29f);
+    EXPECT_TRUE(shown(tutorial->_pit));
+    props.TyreLifeTime.SetValue(0.2f);
+    EXPECT_FALSE(shown(tutorial->_pit)) << "once only";
+
+    // The knock-out: the first change of its availability, either way, from lap 2 on.
+    info.Lap.SetValue(1);
+    Car(0).KnockOutAvailable.SetValue(!Car(0).KnockOutAvailable.Value());
+    EXPECT_FALSE(shown(tutorial->_knockout)) << "on lap 1";
+    info.Lap.SetValue(2);
+    Car(0).KnockOutAvailable.SetValue(!Car(0).KnockOutAvailable.Value());
+    EXPECT_TRUE(shown(tutorial->_knockout));
+    Car(0).KnockOutAvailable.SetValue(!Car(0).KnockOutAvailable.Value());
+    EXPECT_FALSE(shown(tutorial->_knockout)) << "once only";
+
+    // The boost: the first frame on lap 2 with more than a quarter of the lap behind.
+    struct Row {
+        int lap;
+        double share;
+        bool prompt;
+    };
+    for (Row r : {Row{1, 0.9, false}, Row{2, 0.25, false}, Row{3, 0.5, false}, Row{2, 0.26, true},
+                  Row{2, 0.5, false}}) {
+        info.Lap.SetValue(r.lap);
+        info.LapPercent = r.share;
+        scene.Step(0.01f);
+        EXPECT_EQ(shown(tutorial->_boost), r.prompt) << "lap " << r.lap << ", share " << r.share;
+    }
+}
+
+TEST_F(RaceViews, AnOrdinaryRaceHasNoPromptsAndItsRadioSpeaksBelowAFifth) {
+    Build(2);
+    View<Racing::Car::Views::PlayerCarView>().Bind(Car(0));
+    EXPECT_EQ(TutorialView::Find(), nullptr);
+    auto& radio = View<Racing::Car::Views::DriverMessageView>();
+    Car(0).PropertyManager->HealthPercentage.SetValue(0.2f);
+    EXPECT_FALSE(radio.OnDisplay) << "0.2 itself is not below 0.2";
+    Car(0).PropertyManager->HealthPercentage.SetValue(0.19f);
+    EXPECT_TRUE(radio.OnDisplay);
+    EXPECT_EQ(radio._message->GetText(), "I got damage! It slows me down. We should box to repair!");
+    EXPECT_EQ(radio._confirmInfo->GetText(), "PIT STOP");
+}
+
+// --- The player car panel.
+
+TEST_F(RaceViews, TheBarsWarnBelowThreeTenthsAndTheFiguresReadAsThePlayerSeesThem) {
+    Build(2);
+    auto& panel = View<Racing::Car::Views::PlayerCarView>();
+    panel.Bind(Car(0));
+    auto& props = *Car(0).PropertyManager;
+    struct Bar {
+        const char* name;
+        engine::ReactiveProperty<float>* value;
+        engine::Ptr<engine::ui::Outline> Racing::Car::Views::PlayerCarView::*outline;
+    };
+    const Bar bars[] = {{"tyres", &props.TyreLifeTime, &Racing::Car::Views::PlayerCarView::_tyreOut},
+                        {"fuel", &props.FuelPercentage, &Racing::Car::Views::PlayerCarView::_fuelOut},
+                        {"health", &props.HealthPercentage, &Racing::Car::Views::PlayerCarView::_healthOut}};
+    for (const Bar& b : bars) {
+        b.value->SetValue(0.3f);
+        EXPECT_FALSE((panel.*b.outline)->Enabled()) << b.name << " at 0.3";
+        b.value->SetValue(0.299f);
+        EXPECT_TRUE((panel.*b.outline)->Enabled()) << b.name << " below 0.3";
+        b.value->SetValue(0.8f);
+        EXPECT_FALSE((panel.*b.outline)->Enabled()) << b.name << " at 0.8";
+    }
+    props.TyreLifeTime.SetValue(0.125f);
+    EXPECT_EQ(panel._tyreInfo->GetText(), "12%");
+    props.HealthPercentage.SetValue(0.375f);
+    EXPECT_EQ(panel._healthInfo->GetText(), "38%");
+
+    // The fuel's laps show from the first figure the race gives.
+    EXPECT_FALSE(panel._fuelInfo->Enabled());
+    props.FuelLapAmount.SetValue(3.46f);
+    EXPECT_TRUE(panel._fuelInfo->Enabled());
+    EXPECT_EQ(panel._fuelInfo->GetText(), "3.5 Laps");
+
+    Car(0).RaceInfo->Lap.SetValue(2);
+    EXPECT_EQ(panel._lapText->GetText(), "LAP 2");
+}
+
+TEST_F(RaceViews, ThePanelSlidesOutOfViewWhenThePlayersCarFinishes) {
+    Build(2);
+    auto& panel = View<Racing::Car::Views::PlayerCarView>();
+    panel.Bind(Car(0));
+    auto* rect = panel.GetComponent<engine::ui::RectTransform>();
+    Car(0).RaceInfo->Finished.SetValue(true);
+    scene.StepSeconds(0.5, 0.01f);
+    EXPECT_GT(rect->AnchoredPosition().y, -1000.0f);
+    scene.StepSeconds(0.55, 0.01f);
+    EXPECT_FLOAT_EQ(rect->AnchoredPosition().y, -1000.0f);
+}
+
+TEST_F(RaceViews, TheLapCounterNeverShowsMoreThanTheRacesLaps) {
+    Build(2);
+    auto& view = View<Racing::Views::RaceView>();
+    view.Bind(*race);
+    for (int lap : {1, 3, 4, 7}) {
+        Car(0).RaceInfo->Lap.SetValue(lap);
+        scene.Step(0.01f);
+        EXPECT_EQ(view._lapText->GetText(), std::to_string(std::min(lap, 3)) + " / 3")
+            << "leader on lap " << lap;
+    }
+}
+
+// --- The pit button's whole sequence, and what ForceOpen does in each state.
+
+TEST_F(RaceViews, ThePitButtonsCaptionsFollowThePlayersSequence) {
+    Build(2);
+    View<Racing::Car::Views::PlayerCarView>().Bind(Car(0));
+    auto& pit = View<Racing::Car::Views::PitButton>();
+    auto* button = pit.GetComponent<engine::ui::Button>();
+    auto caption = [&] { return pit.GetComponentInChildren<engine::ui::Text>(true)->GetText(); };
+    auto& car = Car(0);
+    struct Step {
+        const char* does;
+        std::function<void()> act;
+        const char* caption;
+    };
+    const Step steps[] = {
+        {"bound", [] {}, "PIT STOP"},
+        {"the button", [&] { button->Click(); }, "CANCEL"},
+        {"a compound", [&] { pit._tyreButtons[2].Button->Click(); }, "CANCEL"},
+        {"no repair", [&] { pit._noRepairButton->Click(); }, "CANCEL PIT"},
+        {"the pit entry", [&] { car.PittingStatus.SetValue(PitStatus::InPit); }, "IN PIT"},
+        {"a tap in the lane", [&] { button->Click(); }, "IN PIT"},
+        {"the end of the lane", [&] { car.ExitPit(); }, "PIT STOP"},
+    };
+    for (const Step& st : steps) {
+        st.act();
+        EXPECT_EQ(caption(), st.caption) << "after " << st.does;
+    }
+    EXPECT_EQ(car.NextTyre.Value(), hard);
+    EXPECT_FALSE(car.WillRepair.Value());
+}
+
+TEST_F(RaceViews, ForceOpenActsLikeATapUnlessAPanelIsOpen) {
+    Build(2);
+    View<Racing::Car::Views::PlayerCarView>().Bind(Car(0));
+    Scenes::BuildAudioManager(scene, 4);
+    auto& pit = View<Racing::Car::Views::PitButton>();
+    engine::AudioRecorder heard;
+    engine::HapticsRecorder pulses;
+    auto clicks = [&] {
+        size_t n = 0;
+        for (const auto& c : heard.StartedClips()) n += c == "click";
+        return n;
+    };
+    pit.ForceOpen();
+    scene.Step(0.01f);
+    EXPECT_TRUE(pit.SelectionOpen());
+    EXPECT_EQ(clicks(), 1u);
+    EXPECT_EQ(pulses.Count(engine::HapticType::Medium), 1u);
+
+    // A panel is open: nothing at all, not even the sound.
+    pit.ForceOpen();
+    scene.Step(0.01f);
+    EXPECT_TRUE(pit._tyreSelection->ActiveSelf());
+    EXPECT_EQ(clicks(), 1u);
+    EXPECT_EQ(pulses.Count(engine::HapticType::Medium), 1u);
+
+    // In the pit lane: the sound and the pulse, and nothing else.
+    pit.GetComponent<engine::ui::Button>()->Click();  // closes the panel
+    Car(0).SetPitStop(soft, false);
+    Car(0).PittingStatus.SetValue(PitStatus::InPit);
+    heard.Clear();
+    pulses.Clear();
+    pit.ForceOpen();
+    scene.Step(0.01f);
+    EXPECT_EQ(clicks(), 1u);
+    EXPECT_EQ(pulses.Count(engine::HapticType::Medium), 1u);
+    EXPECT_FALSE(pit.SelectionOpen());
+    EXPECT_EQ(Car(0).PittingStatus.Value(), PitStatus::InPit);
+}
+
+// --- The grid screen: the compound the car stands on is marked from the start.
+
+TEST_F(RaceViews, TheGridScreenMarksTheCarsCompoundUntilAnotherIsTapped) {
+    Build(2);
+    Scenes::BuildAudioManager(scene, 4);
+    engine::AudioRecorder heard;
+    auto& grid = View<Racing::RaceStartView>();
+    auto marked = [&](size_t k) {
+        engine::GameObject* m = grid._tyreButtons[k].Button->gameObject().FindChild("Selected");
+        return m && m->ActiveSelf();
+    };
+    grid.Bind(Car(0), 2, [] {});
+    scene.Step(0.01f);
+    EXPECT_EQ(heard.StartedClips(), std::vector<std::string>{"finish"})
+        << "the grid screen comes up with its sound";
+    EXPECT_EQ(grid._quali->GetText(), "QUALI RESULT     P2");
+    EXPECT_TRUE(marked(1)) << "the car stands on the medium compound";
+    EXPECT_FALSE(marked(0) || marked(2));
+    EXPECT_FLOAT_EQ(Car(0).PropertyManager->TyreLifeTime.Value(), 1.0f);
+    grid._tyreButtons[2].Button->Click();
+    EXPECT_TRUE(marked(2));
+    EXPECT_FALSE(marked(0) || marked(1));
+}
 }  // namespace
 
 // A row flips when it is rebound and stands at full height again half a second later, also when it

@@ -1,0 +1,143 @@
+// Browser test of the tutorial, as a new player meets it: the game's first launch in a phone held in
+// landscape (844 x 390, touch), played by touch from the first prompt to the results. Every prompt that
+// comes up is looked at and tapped away; at the pit stop prompt the player calls a stop (PIT STOP, a
+// compound, NO REPAIR), at the boost prompt fires the boost, and a knock-out is tapped when one is
+// ready with a rival in reach. The race runs in real time unless the page steps faster (?speed=N).
+// Screenshots of each prompt and of the results go beside the page (tutorial-*.png).
+//
+// What it reads of the game (Module.undercutState): frames; prompt (1 vitals, 2 pit stop, 3 boost,
+// 4 knock-out, 0 none); results (1 once the results are up); for each race control a player taps
+// ("PIT STOP", "MEDIUM", "NO REPAIR", "BOOST", "KNOCK-OUT", "CONTINUE"): 1 while it can be tapped, and
+// "<NAME>.x" / "<NAME>.y", its centre as fractions of the screen from the top left.
+//
+//   node web/test/tutorial-test.mjs [PAGE_DIR]      (default build/web/app/undercut)
+//
+// Exit code 0 on success; 77 when Chromium or playwright-core is missing (CTest reports a skip).
+
+import { writeFileSync } from 'node:fs';
+import { join } from 'node:path';
+
+process.env.UNDERCUT_PAGE_DIR = process.env.UNDERCUT_PAGE_DIR || 'build/web/app/undercut';
+const { fail, launch, phone, pictureStats, readPng, root, server, url } = await import('./page-harness.mjs');
+
+const SPEED = Number(process.env.UNDERCUT_TUTORIAL_SPEED || 4);
+const LIMIT_MS = Number(process.env.UNDERCUT_TUTORIAL_LIMIT_MS || 12 * 60 * 1000);
+const prompts = ['none', 'vitals', 'pit', 'boost', 'knockout'];
+
+const state = (page) => page.evaluate(() => ({ ...window.Module.undercutState }));
+
+async function shot(page, name) {
+  const png = await page.screenshot({ type: 'png' });
+  writeFileSync(join(root, name), png);
+  const stats = pictureStats(readPng(png));
+  if (stats.deviation < 12 || stats.colours < 40) throw new Error(`${name}: the frame is one flat colour, not the game`);
+  console.log(`tutorial test: ${name}`);
+}
+
+// Taps the control the game names, by touch, once it can be tapped; false if it never could.
+async function tapControl(page, name, waitMs = 15000) {
+  const until = Date.now() + waitMs;
+  while (Date.now() < until) {
+    const s = await state(page);
+    if (s[name] === 1) {
+      await page.touchscreen.tap(s[name + '.x'] * phone.viewport.width, s[name + '.y'] * phone.viewport.height);
+      console.log(`tutorial test: tapped ${name}`);
+      return true;
+    }
+    await page.waitForTimeout(100);
+  }
+  return false;
+}
+
+// Waits until the game says `done` of its state, or fails after `ms`.
+async function waitState(page, done, ms, what) {
+  const until = Date.now() + ms;
+  for (;;) {
+    const s = await state(page);
+    if (done(s)) return s;
+    if (Date.now() > until) throw new Error(`${what} did not happen within ${ms / 1000} s`);
+    await page.waitForTimeout(100);
+  }
+}
+
+const browser = await launch();
+let failed = null;
+const started = Date.now();
+try {
+  // A phone's screen in CSS pixels; drawn at one device pixel each, so that the whole race runs in a
+  // few minutes on a software renderer.
+  const context = await browser.newContext({ ...phone, deviceScaleFactor: Number(process.env.UNDERCUT_TUTORIAL_DPR || 1) });
+  const page = await context.newPage();
+  const errors = [];
+  page.on('pageerror', (e) => errors.push(String(e)));
+  page.on('console', (m) => { if (m.type() === 'error') errors.push(m.text()); });
+
+  // The first launch: a fresh storage, so the tutorial plays.
+  await page.goto(`${url}?windowed&speed=${SPEED}`, { waitUntil: 'load' });
+  await page.waitForFunction(() => (window.Module?.undercutState?.frames || 0) >= 10, null, { timeout: 60000 })
+    .catch(() => { throw new Error('the game drew no frames: ' + errors.join('; ')); });
+
+  // The vitals prompt holds the start until the player taps.
+  await waitState(page, (s) => s.prompt === 1, 30000, 'the first prompt');
+  await page.waitForTimeout(500);
+  await shot(page, 'tutorial-vitals.png');
+  await page.touchscreen.tap(phone.viewport.width / 2, phone.viewport.height / 2);
+  await waitState(page, (s) => s.prompt === 0, 10000, 'the first prompt going at a tap');
+  await page.waitForTimeout(1500);
+  await shot(page, 'tutorial-start-lights.png');
+  const before = await page.evaluate(() => [window.Module.undercutState.frames, performance.now()]);
+  await page.waitForTimeout(2000);
+  const after = await page.evaluate(() => [window.Module.undercutState.frames, performance.now()]);
+  console.log(`tutorial test: ${((after[0] - before[0]) * 1000 / (after[1] - before[1])).toFixed(1)} frames a second`);
+
+  const seen = new Set(['vitals']);
+  let stopCalled = false, boosted = false, knockedOut = false;
+  for (;;) {
+    const s = await state(page);
+    if (s.results === 1) break;
+    if (Date.now() - started > LIMIT_MS) throw new Error(`no results within ${LIMIT_MS / 1000} s; prompts seen: ${[...seen].join(', ')}`);
+    const prompt = prompts[s.prompt || 0];
+    if (prompt !== 'none') {
+      seen.add(prompt);
+      await page.waitForTimeout(400);
+      await shot(page, `tutorial-${prompt}.png`);
+      // The prompt's own control takes the tap that dismisses it; the others are tapped anywhere.
+      // (Another prompt may come up in the very next frame: the prompt shown must change.)
+      const gone = (t) => t.prompt !== s.prompt;
+      if (prompt === 'pit' && (await tapControl(page, 'PIT STOP', 3000))) {
+        await waitState(page, gone, 5000, 'the pit prompt going at the tap on PIT STOP');
+        if (await tapControl(page, 'MEDIUM') && await tapControl(page, 'NO REPAIR')) stopCalled = true;
+      } else if (prompt === 'boost' && (await tapControl(page, 'BOOST', 3000))) {
+        boosted = true;
+      } else {
+        await page.touchscreen.tap(phone.viewport.width / 2, phone.viewport.height / 2);
+      }
+      await waitState(page, gone, 5000, `the ${prompt} prompt going at a tap`);
+      continue;
+    }
+    if (!knockedOut && seen.has('knockout') && s['KNOCK-OUT'] === 1) {
+      // Ready, and a rival in reach shows as "TAP NOW"; a tap with nobody near does nothing.
+      knockedOut = await tapControl(page, 'KNOCK-OUT', 500);
+    }
+    await page.waitForTimeout(150);
+  }
+  await page.waitForTimeout(1500);
+  await shot(page, 'tutorial-results.png');
+  const minutes = ((Date.now() - started) / 60000).toFixed(1);
+  console.log(`tutorial test: prompts seen: ${[...seen].join(', ')}; stop called: ${stopCalled}; boost: ${boosted}; ` +
+              `knock-out tapped: ${knockedOut}; ${minutes} min`);
+  for (const p of ['vitals', 'pit', 'boost'])
+    if (!seen.has(p)) throw new Error(`the ${p} prompt never came`);
+  if (!stopCalled) throw new Error('the pit stop could not be called by touch');
+  if (!boosted) throw new Error('the boost could not be fired by touch');
+  if (!(await tapControl(page, 'CONTINUE', 10000))) throw new Error('the results have no CONTINUE to tap');
+  if (errors.length) throw new Error('the page reported errors:\n  ' + errors.join('\n  '));
+  await context.close();
+} catch (e) {
+  failed = e;
+} finally {
+  await browser.close();
+  server.close();
+}
+if (failed) fail(failed.message);
+console.log('tutorial test: passed; screenshots at ' + join(root, 'tutorial-*.png'));
