@@ -18,11 +18,12 @@ using engine::Vec2;
 namespace {
 
 const Vec2 kTopRight{1.0f, 1.0f};
+const Vec2 kTopLeft{0.0f, 1.0f};
 const Vec2 kPillSize{300.0f, 96.0f};
 constexpr float kCoinSize = 84.0f;
 
-// Keeps the money counter where it belongs: in the garage's top-right corner, or below the race
-// screen's lap counter while a race runs.
+// Keeps the money counter where it belongs: in the garage's top-right corner, or under the race
+// screen's standings while a race runs.
 class MoneyCounterDock : public engine::Component {
 public:
     engine::Ptr<ui::RectTransform> _pill;
@@ -37,7 +38,12 @@ protected:
         }
         const GameCore* core = _core.get();
         const bool racing = core && core->CurrentRace();
+        const Vec2 corner = racing ? kTopLeft : kTopRight;
         const Vec2 at = racing ? kMoneyInRace : kMoneyInGarage;
+        if (pill->AnchorMin() != corner) {
+            pill->SetAnchor(corner);
+            pill->SetPivot(corner);
+        }
         if (pill->AnchoredPosition() != at) pill->SetAnchoredPosition(at);
     }
 

@@ -30,6 +30,7 @@ namespace ui = engine::ui;
 namespace {
 
 const Vec2 kBottomLeft{0.0f, 0.0f};
+const Vec2 kTopRight{1.0f, 1.0f};
 const Vec2 kCentre{0.5f, 0.5f};
 // The card's margin round the drawing.
 constexpr float kMargin = 18.0f;
@@ -127,7 +128,7 @@ void BuildMinimap(GameObject& hud) {
     const Vec2 drawing(side * aspect, side);
 
     ui::Image& card =
-        UiParts::Panel(hud, "Minimap", kBottomLeft, kMinimapCorner, drawing + Vec2(2.0f * kMargin), kCard);
+        UiParts::Panel(hud, "Minimap", kTopRight, kMinimapCorner, drawing + Vec2(2.0f * kMargin), kCard);
     // The map's square: its left edge is the drawing's, its pivot (the mapping's origin) its centre.
     ui::RectTransform& square =
         UiParts::Element(card.gameObject(), "Map", kBottomLeft, Vec2(kMargin), Vec2(side));

@@ -158,6 +158,8 @@ TEST(RaceInstaller, ResultsComeThreeSecondsAfterThePlayerFinishesWithThePrizeFor
 // The standings turn edge-on while the results come in: to 90 degrees about the vertical over 0.5 s.
 TEST(RaceInstaller, TheStandingsTurnAwayOverHalfASecondWhenTheResultsComeIn) {
     RaceWorld w(RaceCopy("", 1, 3));
+    w.Step();
+    w.TapAside();  // the tutorial's first prompt
     ASSERT_TRUE(w.StepUntil([&] { return w.race().State == RaceState::ONRACE; }, 3.5));
     auto* standings = w.root->GetComponentInChildren<Racing::Views::StandingsView>(true);
     ASSERT_NE(standings, nullptr);
@@ -169,7 +171,13 @@ TEST(RaceInstaller, TheStandingsTurnAwayOverHalfASecondWhenTheResultsComeIn) {
     EXPECT_NEAR(yaw(), 0.0f, 0.01f) << "facing the player during the race";
     w.player().RaceInfo->Lap.SetValue(2);
     w.Step();
-    ASSERT_TRUE(w.StepUntil([&] { return w.installer->ResultsShown(); }, 3.5));
+    // The finish on lap 2 may bring up the tutorial's lap-2 prompts: each is tapped away.
+    ASSERT_TRUE(w.StepUntil(
+        [&] {
+            if (TutorialView* t = TutorialView::Find(); t && t->Holding()) w.TapAside();
+            return w.installer->ResultsShown();
+        },
+        3.5));
     w.scene.StepSeconds(0.25, RaceWorld::kDt);
     EXPECT_GT(yaw(), 5.0f) << "turning";
     EXPECT_LT(yaw(), 89.0f) << "not there before 0.5 s";

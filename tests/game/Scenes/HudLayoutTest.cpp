@@ -42,7 +42,7 @@ protected:
         SaveDirTest::TearDown();
     }
     engine::GameObject* Find(const std::string& path) {
-        for (auto* rect : session->scene().FindObjectsOfType<RectTransform>())
+        for (auto* rect : session->scene().FindObjectsOfType<RectTransform>(true))
             if (rect->gameObject().Path() == path) return &rect->gameObject();
         return nullptr;
     }
@@ -52,17 +52,23 @@ protected:
         return g ? g->GetComponent<RectTransform>()->CanvasRect() : Rect{};
     }
     // The race screen's controls and panels that nothing may cover: its buttons, the standings with
-    // every row, the lap counter, the player panel and the radio.
+    // every row, the lap counter, the player's car panel, the radio, the qualifying lap's caption and
+    // the pit stop's panels. (A catcher of taps anywhere on the screen, as the qualifying lap's, is no
+    // control to keep clear of.)
     std::vector<std::pair<std::string, Rect>> RaceScreen(const std::string& race) {
         std::vector<std::pair<std::string, Rect>> out;
         const std::string hud = race + "/RaceHUD/";
-        for (const char* part :
-             {"Standings", "RaceView", "PlayerCarView", "PlayerCarView/DriverMessage", "Minimap"})
+        for (const char* part : {"Standings", "RaceView", "PlayerCarView/Vitals", "PlayerCarView/DriverMessage",
+                                 "QualiBanner/Card", "PlayerCarView/TyreSelection", "PlayerCarView/RepairSelection",
+                                 "PlayerCarView/PitTimer", "Minimap"})
             out.emplace_back(part, RectOf(hud + part));
-        for (auto* button : session->scene().FindObjectsOfType<engine::ui::Button>())
-            if (button->gameObject().Path().rfind(hud, 0) == 0)
-                out.emplace_back(button->gameObject().Path(),
-                                 button->GetComponent<RectTransform>()->CanvasRect());
+        const engine::Vec2 canvas(1080.0f * float(GetParam().width) / float(GetParam().height), 1080.0f);
+        for (auto* button : session->scene().FindObjectsOfType<engine::ui::Button>(true)) {
+            if (button->gameObject().Path().rfind(hud, 0) != 0) continue;
+            const Rect rect = button->GetComponent<RectTransform>()->CanvasRect();
+            if (rect.w >= canvas.x && rect.h >= canvas.y) continue;
+            out.emplace_back(button->gameObject().Path(), rect);
+        }
         return out;
     }
     static bool Overlap(const Rect& a, const Rect& b) {
