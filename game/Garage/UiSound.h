@@ -1,8 +1,10 @@
 #pragma once
-// The garage's interface click. The game's sound service installs what a click plays (the click
-// effect with a random pitch); while none is installed a click is silent. Tests install a counter.
+// The garage's interface click: the click effect with a random pitch, from the scene's AudioManager.
+// Tests may install a stand-in (Click) to count the clicks instead.
 
 #include <functional>
+
+#include "game/Game/AudioManager.h"
 
 namespace Garage {
 
@@ -10,7 +12,10 @@ struct UiSound {
     static inline std::function<void()> Click;
 
     static void PlayClick() {
-        if (Click) Click();
+        if (Click)
+            Click();
+        else
+            AudioManager::Instance().PlayFX(FXType::Click, true);
     }
 };
 
