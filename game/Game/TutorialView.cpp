@@ -13,6 +13,10 @@ TutorialView* TutorialView::Find() {
 
 void TutorialView::Show(const engine::Ptr<engine::GameObject>& prompt,
                         const engine::Ptr<engine::ui::CanvasGroup>& reveal) {
+    if (_holding && ShownPrompt() != 0) {
+        _waiting.push_back({prompt, reveal});
+        return;
+    }
     engine::Time::SetTimeScale(0.0f);
     _holding = true;
     if (engine::GameObject* p = prompt.get()) p->SetActive(true);
@@ -49,6 +53,12 @@ void TutorialView::ShowKO() {
 void TutorialView::Dismiss() {
     for (const auto* prompt : {&_vitals, &_pit, &_boost, &_knockout})
         if (engine::GameObject* p = prompt->get()) p->SetActive(false);
+    if (!_waiting.empty()) {
+        const Waiting next = _waiting.front();
+        _waiting.erase(_waiting.begin());
+        Show(next.prompt, next.reveal);
+        return;
+    }
     if (_holding) engine::Time::SetTimeScale(1.0f);
     _holding = false;
 }

@@ -9,6 +9,12 @@
 // One per tutorial race, in its interface; lives with the race copy. Outside the tutorial there is
 // none: Find() answers null there, so nothing holds a race that has no prompts to show. The view lets
 // go only of the hold it made itself: a time scale that something else set is left alone.
+//
+// One card at a time: a prompt that falls due while another is on screen (the boost and the
+// knock-out can come in the same moment of lap 2) waits, and comes up as the release dismisses the
+// first, the game still held, so the player reads each in turn.
+
+#include <vector>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Object.h"
@@ -52,5 +58,10 @@ private:
     void Show(const engine::Ptr<engine::GameObject>& prompt,
               const engine::Ptr<engine::ui::CanvasGroup>& reveal);
 
+    struct Waiting {
+        engine::Ptr<engine::GameObject> prompt;
+        engine::Ptr<engine::ui::CanvasGroup> reveal;
+    };
     bool _holding = false;
+    std::vector<Waiting> _waiting;
 };

@@ -124,6 +124,29 @@ TEST_F(TutorialViewTest, ATapBegunBeforeThePromptDismissesItWhenReleased) {
     EXPECT_EQ(engine::Time::TimeScale(), 1.0f);
 }
 
+TEST_F(TutorialViewTest, PromptsDueTogetherComeUpOneAfterAnotherWhileTheGameStaysHeld) {
+    view->ShowKO();
+    view->ShowBoost();  // due in the same moment
+    scene.Step(kDt);
+    EXPECT_TRUE(view->_knockout->ActiveSelf());
+    EXPECT_FALSE(view->_boost->ActiveSelf()) << "one card at a time";
+    EXPECT_EQ(view->_boostButton->Alpha(), 0.0f) << "its button waits with it";
+
+    Tap();
+    scene.Step(kDt);
+    EXPECT_FALSE(view->_knockout->ActiveSelf());
+    EXPECT_TRUE(view->_boost->ActiveSelf());
+    EXPECT_EQ(view->_boostButton->Alpha(), 1.0f);
+    EXPECT_TRUE(view->Holding());
+    EXPECT_EQ(engine::Time::TimeScale(), 0.0f);
+
+    Tap();
+    scene.Step(kDt);
+    EXPECT_FALSE(AnyPromptShown());
+    EXPECT_FALSE(view->Holding());
+    EXPECT_EQ(engine::Time::TimeScale(), 1.0f);
+}
+
 TEST_F(TutorialViewTest, AReleaseWithNoPromptUpLeavesTheTimeScaleAlone) {
     // Something else holds the game (a pause): a tap that dismisses nothing does not let go of it.
     engine::Time::SetTimeScale(0.0f);
