@@ -65,7 +65,10 @@ Racing::Pit::PitBox* BoxOf(RaceWorld& w, CarStateManager& car) {
 // A short race that starts at once (the tutorial's way in), with `cars` cars that drive the pit lane
 // three times as fast as the game's, to spare the tests' time.
 struct PitWorld : RaceWorld {
-    explicit PitWorld(int cars = 1) : RaceWorld(RaceCopy("", 3, cars), {.PitSpeed = 24.0f}) {
+    // Three times the game's pit speed, so that the tests need not wait; a test that times the lane
+    // against the boxes' places asks for the game's own.
+    explicit PitWorld(int cars = 1, float pitSpeed = 24.0f)
+        : RaceWorld(RaceCopy("", 3, cars), {.PitSpeed = pitSpeed}) {
         EXPECT_TRUE(StepUntil([&] { return race().State == Racing::RaceState::ONRACE; }, 4.0));
         scene.StepSeconds(1.0, kDt);
     }
@@ -260,7 +263,7 @@ TEST(PitStop, TheCrewHoldsTheOldCompoundAndPutsTheRequestedOneOnEveryCorner) {
 }
 
 TEST(PitStop, TheLaneOffsetEasesInOnTheWayInAndIsSetAtOnceAfterTheBox) {
-    PitWorld w;
+    PitWorld w(1, 8.0f);
     CarStateManager& car = w.player();
     auto* follower = car.GetComponent<engine::SplineFollower>();
     Racing::Pit::PitBox* box = BoxOf(w, car);
