@@ -1,9 +1,10 @@
 // undercut: the game. In its window by default (the mouse stands in for touch); with --headless as
-// the automation harness; with --demo as a windowless demonstration that prints what happens.
+// the automation harness; with --demo as a windowless demonstration race that prints what happens.
 #include <iostream>
 #include <string>
 #include <vector>
 
+#include "app/undercut/Demo.h"
 #include "app/undercut/Harness.h"
 #include "app/undercut/Options.h"
 #include "app/undercut/Windowed.h"
@@ -16,7 +17,9 @@ int main(int argc, char** argv) {
         std::cerr << "undercut: " << error << "\n" << undercut::Usage();
         return 2;
     }
-    if (options.help || options.headless || options.demo) {
+    if (options.demo && !options.help && !options.headless)
+        return undercut::RunDemo(options, std::cout, std::cerr);
+    if (options.help || options.headless) {
         undercut::InstallHeadlessScreenshots();
         return undercut::Run(options, std::cout, std::cerr);
     }
