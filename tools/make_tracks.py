@@ -651,8 +651,8 @@ TRACKS = [
         "pit": {"spacing": 6.0, "rampIn": 15.0, "rampOut": 15.0},
         "corners": [
             (0.0, -30.0, 14.0),
-            (0.0, 500.0, 14.0),      # the runway ends in a hard stop for turn 1
-            (-140.0, 500.0, 14.0),
+            (0.0, 500.0, 18.0),      # the runway ends in a hard stop for turn 1
+            (-140.0, 500.0, 16.0),
             (-140.0, 300.0, 20.0),   # a kink to the right and back
             (-185.0, 240.0, 20.0),
             (-185.0, -90.0, 14.0),   # the back runway, another hard stop
@@ -710,8 +710,8 @@ TRACKS = [
             (0.0, -30.0, 18.0),
             (0.0, 175.0, 20.0),      # the harbour hairpin, left
             (-44.0, 175.0, 20.0),
-            (-44.0, 80.0, 16.0),     # right at the fish market
-            (-110.0, 80.0, 16.0),    # and right again
+            (-44.0, 80.0, 18.0),     # right at the fish market
+            (-110.0, 80.0, 18.0),    # and right again
             (-110.0, 150.0, 20.0),   # the lighthouse hairpin, left
             (-154.0, 150.0, 20.0),
             (-154.0, -30.0, 20.0),   # along the sea wall
