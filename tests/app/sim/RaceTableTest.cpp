@@ -29,7 +29,7 @@ Scenes::PlayerStrategy StopOnLap(int lap, const char* tyre) {
     return s;
 }
 
-// A whole 5-lap race in which the player stops once, with a car lapped by the winner.
+// A whole 5-lap race in which the player stops once.
 const Scenes::RaceReport& FullRace() {
     static const Scenes::RaceReport report = [] {
         Scenes::RaceSimulationOptions options;
@@ -41,30 +41,43 @@ const Scenes::RaceReport& FullRace() {
     return report;
 }
 
+// Seven laps on one tank and one set of softs: the player's car runs dry and crawls home a lap down,
+// while the cars that finished before it drive on.
+const Scenes::RaceReport& RaceWithALappedFinisher() {
+    static const Scenes::RaceReport report = [] {
+        Scenes::RaceSimulationOptions options;
+        options.Race = Race("Saltmarsh Sprint", 7);
+        options.Seed = 3;
+        options.Player.Tyre = Catalog()->FindTyre("soft");
+        return Scenes::SimulateRace(Catalog(), options);
+    }();
+    return report;
+}
+
 }  // namespace
 
 TEST(RaceTable, RaceLapsEndAtTheFinishAndLappedFinishersAreMarked) {
-    const Scenes::RaceReport& r = FullRace();
+    const Scenes::RaceReport& r = RaceWithALappedFinisher();
     ASSERT_TRUE(r.ReachedResults);
     EXPECT_TRUE(r.Problems.empty()) << r.Problems.front();
     bool drovePastItsFinish = false, lapped = false;
     for (const Scenes::CarReport& c : r.Cars) {
         EXPECT_EQ(c.LapTimes.size(), size_t(c.Laps)) << c.Driver;
         if (!c.Finished) {
-            EXPECT_LT(c.Laps, 5) << c.Driver;
+            EXPECT_LT(c.Laps, 7) << c.Driver;
             continue;
         }
-        EXPECT_EQ(c.Laps + c.LapsDown, 5) << c.Driver << " finished on the leader's lap or so many laps down";
+        EXPECT_EQ(c.Laps + c.LapsDown, 7) << c.Driver << " finished on the leader's lap or so many laps down";
         // The line is crossed once at the start: a car that crossed it more than laps + 1 times drove on.
         drovePastItsFinish = drovePastItsFinish || c.LapCounter > c.Laps + 1;
         lapped = lapped || c.LapsDown > 0;
     }
-    EXPECT_TRUE(drovePastItsFinish) << "the winner drives on until the player has finished";
-    ASSERT_TRUE(lapped) << "this seed has a lapped finisher";
+    EXPECT_TRUE(drovePastItsFinish) << "the cars ahead drive on until the player has finished";
+    ASSERT_TRUE(lapped) << "the player finishes a lap down";
     const std::string text = Scenes::FormatReport(r, false);
     EXPECT_NE(text.find("+1 lap"), std::string::npos) << text;
     EXPECT_NE(text.find("LAPS: race laps completed, none counted after the finish"), std::string::npos);
-    EXPECT_EQ(r.Cars.front().Laps, 5);
+    EXPECT_EQ(r.Cars.front().Laps, 7);
 }
 
 TEST(RaceTable, EveryStopSaysWhatItCost) {
