@@ -205,6 +205,7 @@ std::string Usage() {
            "                 and its place distribution, and what a stop costs on the circuit\n"
            "  --jobs J       worker processes (default: every core); the table is the same for any J\n"
            "  --plot FILE    also draw the place distributions side by side as an SVG picture\n"
+           "The exit code is as for --race, and 3 when a worker process failed.\n"
            "\n"
            "A strategy is START[/WHEN/COMPOUND[+repair]]...: the compound on the grid, then for each stop\n"
            "when it is made (lapN: at the end of lap N; N%: once the tyre life falls below N percent) and\n"
