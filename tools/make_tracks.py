@@ -38,16 +38,21 @@ PIT_LANE_WIDTH = 7.0
 PIT_OFFSET = 13.0        # pit-lane centre from the track centre, sideways
 PIT_ENTRY_TRIGGER = 6.0  # distances along the main straight from its start
 PIT_LANE_START = 16.0
-PIT_LANE_OUT = 46.0      # where the pit lane has left the track completely
-BOX_SPACING = 11.0
-BOX_FIRST = 70.0
 BOX_COUNT = 10
 BOX_BAY = 8.0            # depth of the box bays beyond the pit lane's edge
 # The box spline in lane coordinates (along, sideways to the right of the lane centre). The car
-# arrives one unit right of the lane centre (the pit lane offset) and stops at point STOP.
-BOX_PATH = [(1.0, 1.0), (5.0, 1.6), (9.0, 4.6), (12.0, 6.5), (16.0, 6.5), (19.0, 4.6), (23.0, 1.6),
-            (27.0, 1.0)]
+# arrives one unit right of the lane centre (the pit lane offset) and stops at point BOX_STOP.
+BOX_PATH = [(1.0, 1.0), (3.5, 1.8), (6.0, 4.4), (8.5, 6.5), (11.0, 6.5), (13.5, 4.4), (16.0, 1.8), (18.0, 1.0)]
 BOX_STOP = 3
+# The pit lane's shape, per circuit (its "pit" entry overrides any of these). A car crawls down the
+# lane at its pit speed while the field passes at racing speed, so the lane's length is what a stop
+# costs: each unit of lane costs about a tenth of a second more than the same unit of track.
+PIT_DEFAULTS = {
+    "spacing": 7.0,      # from one box to the next along the lane
+    "rampIn": 20.0,      # from the lane's start on the track to its full offset
+    "rampOut": 20.0,     # from the full offset back onto the track
+    "extra": 0.0,        # straight lane beyond the last box, before the ramp out
+}
 
 GRID_SLOTS = 10
 GRID_FIRST_GAP = 4.0     # pole position behind the finish line
@@ -244,12 +249,22 @@ def build_track(spec):
     def on_straight(along, side):
         return v_add(origin, v_add(v_mul(f, along), v_mul(r, side)))
 
-    need = max(BOX_FIRST + BOX_SPACING * (BOX_COUNT - 1) + BOX_PATH[-1][0] + 40.0, spec["finish"] + 10.0)
+    # The pit lane along the main straight: a ramp off the track's right side, the boxes one after
+    # another, any extra length, a ramp back onto the track.
+    pit = dict(PIT_DEFAULTS, **spec.get("pit", {}))
+    box_len = BOX_PATH[-1][0]
+    pit_in = PIT_OFFSET
+    lane_out = PIT_LANE_START + pit["rampIn"]          # the lane has left the track completely
+    box_first = lane_out + 2.0
+    box_last_end = box_first + pit["spacing"] * (BOX_COUNT - 1) + box_len
+    pit_merge = box_last_end + 2.0 + pit["extra"]      # the ramp back starts
+    pit_back = pit_merge + pit["rampOut"]              # where the pit lane rejoins the track
+    need = max(pit_back + 12.0, spec["finish"] + 10.0)
     if straight_len < need:
         raise SystemExit(f"{spec['name']}: main straight {straight_len:.0f} is shorter than the {need:.0f} the pits need")
-    pit_in = PIT_OFFSET
-    pit_back = straight_len - 12.0            # where the pit lane rejoins the track
-    pit_merge = pit_back - (PIT_LANE_OUT - PIT_LANE_START)
+    if not PIT_LANE_START + 10.0 < spec["finish"] < pit_back - 10.0:
+        raise SystemExit(f"{spec['name']}: the finish line at {spec['finish']:.0f} is not beside the pit lane "
+                         f"({PIT_LANE_START:.0f} .. {pit_back:.0f})")
 
     # Finish line exactly on a control point, so its percent is that point's.
     finish_index = int(round(spec["finish"] / step))
@@ -266,8 +281,8 @@ def build_track(spec):
 
     # Pit lane: leaves the track's right side, runs parallel, comes back before the first corner.
     def lane_side(along):
-        if along < PIT_LANE_OUT:
-            return 3.0 + (pit_in - 3.0) * smoothstep((along - PIT_LANE_START) / (PIT_LANE_OUT - PIT_LANE_START))
+        if along < lane_out:
+            return 3.0 + (pit_in - 3.0) * smoothstep((along - PIT_LANE_START) / (lane_out - PIT_LANE_START))
         if along > pit_merge:
             return pit_in - (pit_in - 3.0) * smoothstep((along - pit_merge) / (pit_back - pit_merge))
         return pit_in
@@ -279,13 +294,10 @@ def build_track(spec):
         p = on_straight(along, lane_side(along))
         lane.append({"position": [round(p[0], 3), 0.0, round(p[1], 3)], "size": PIT_LANE_WIDTH})
 
-    entry_c = on_straight(PIT_ENTRY_TRIGGER, 0.0)
-    pit_entry = {"center": [round(entry_c[0], 3), 1.0, round(entry_c[1], 3)],
-                 "size": [round(wide + 2.0 * RUN_OFF, 3), 2.0, 2.0], "yaw": yaw, "tag": "PitEntry"}
 
     boxes = []
     for b in range(BOX_COUNT):
-        a0 = BOX_FIRST + BOX_SPACING * b
+        a0 = box_first + pit["spacing"] * b
         path = []
         for (da, ds) in BOX_PATH:
             p = on_straight(a0 + da, pit_in + ds)
@@ -304,6 +316,16 @@ def build_track(spec):
     # a pit wall between the track and the pit lane; the pit lane's outer wall behind the box bays.
     # The edges follow the curve the game draws through the control points, not the outline.
     curve = catmull_rom(centre, widths)
+
+    # The pit entry across the road as the game draws it: just out of the last corner the curve
+    # through the points has not quite settled on the straight's line.
+    near = on_straight(PIT_ENTRY_TRIGGER, 0.0)
+    k_entry = min(range(len(curve)), key=lambda i: v_len(v_sub(curve[i][0], near)))
+    entry_c = curve[k_entry][0]
+    entry_f = v_norm(v_sub(curve[(k_entry + 1) % len(curve)][0], curve[k_entry - 1][0]))
+    pit_entry = {"center": [round(entry_c[0], 3), 1.0, round(entry_c[1], 3)],
+                 "size": [round(wide + 2.0 * RUN_OFF, 3), 2.0, 2.0], "yaw": round(yaw_of(entry_f), 3),
+                 "tag": "PitEntry"}
     curve_pts = [p for p, _ in curve]
     curve_heads = headings(curve_pts)
     m = len(curve)
@@ -319,9 +341,9 @@ def build_track(spec):
     right_pts = [edge(i % m, 1.0) for i in range(gap_to, m + gap_from + 1)]
     right = simplify(right_pts, closed=False)
     edge_side = wide / 2.0 + RUN_OFF
-    wall = simplify([on_straight(a, edge_side) for a in frange(PIT_LANE_OUT, pit_merge, 10.0)], closed=False)
-    box_from = BOX_FIRST - 6.0
-    box_to = BOX_FIRST + BOX_SPACING * (BOX_COUNT - 1) + BOX_PATH[-1][0] + 4.0
+    wall = simplify([on_straight(a, edge_side) for a in frange(lane_out, pit_merge, 10.0)], closed=False)
+    box_from = box_first - 6.0
+    box_to = box_last_end + 4.0
 
     def outer_side(a):
         bay = smoothstep((a - (box_from - 10.0)) / 10.0) * (1.0 - smoothstep((a - box_to) / 10.0))
@@ -347,7 +369,66 @@ def build_track(spec):
                      "runs": [run(left, True), run(right, False), run(wall, False), run(outer, False)]},
     }
     check_clearance(spec["name"], curve, doc)
+    doc["scenery"] = scenery(spec, curve, doc, on_straight(finish_along, -(wide / 2.0 + RUN_OFF + STAND_GAP)),
+                             v_mul(r, -1.0))
     return doc, total
+
+
+STAND_GAP = 3.0          # from the barrier's side of the run-off to a grandstand's front row
+STAND_DEPTH = 9.0        # its rows and roof, behind the front row
+MAIN_STAND = 60.0        # lengths along the track
+CORNER_STAND = 36.0
+
+
+def stand_fits(front, along, away, length, curve, lane):
+    """Whether a grandstand with its front row's middle at `front` keeps off the road and the pits."""
+    for i in range(-3, 4):
+        for j in range(0, 4):
+            p = v_add(front, v_add(v_mul(along, length * i / 6.0), v_mul(away, STAND_DEPTH * j / 3.0)))
+            for q, w in curve[::4]:
+                if v_len(v_sub(p, q)) < w / 2.0 + RUN_OFF + 1.0:
+                    return False
+            for q in lane:
+                if v_len(v_sub(p, q)) < PIT_LANE_WIDTH / 2.0 + BOX_BAY + 8.0:
+                    return False
+    return True
+
+
+def scenery(spec, curve, doc, main_front, main_away):
+    """A grandstand opposite the pits at the finish line and one at the outside of each of the two
+    slowest corners where one fits; trees by the circuit's area."""
+    lane = [(p["position"][0], p["position"][2]) for p in doc["pitLane"]]
+
+    def stand(front, away, length):
+        yaw = round(yaw_of(away), 3)
+        return {"position": [round(front[0], 3), 0.0, round(front[1], 3)], "yaw": yaw, "length": length}
+
+    stands = [stand(main_front, main_away, MAIN_STAND)]
+    corners = spec["corners"]
+    n = len(corners)
+    by_radius = sorted(range(2, n), key=lambda i: corners[i][2])
+    for i in by_radius:
+        c = corners[i][:2]
+        p, q = corners[i - 1][:2], corners[(i + 1) % n][:2]
+        d_in, d_out = v_norm(v_sub(c, p)), v_norm(v_sub(q, c))
+        turn = math.degrees(math.acos(max(-1.0, min(1.0, d_in[0] * d_out[0] + d_in[1] * d_out[1]))))
+        if turn < 60.0:
+            continue
+        bisector = v_norm(v_sub(d_in, d_out))   # from the inside of the bend through the corner, outwards
+        r = corners[i][2]
+        theta = math.radians(turn)
+        apex = v_add(c, v_mul(bisector, -(r / math.cos(theta / 2.0) - r)))
+        front = v_add(apex, v_mul(bisector, spec["cornerWidth"] / 2.0 + RUN_OFF + STAND_GAP + 2.0))
+        along = right_of(bisector)
+        if stand_fits(front, along, bisector, CORNER_STAND, curve, lane):
+            stands.append(stand(front, bisector, CORNER_STAND))
+        if len(stands) == 3:
+            break
+    xs = [p[0] for p, _ in curve]
+    zs = [p[1] for p, _ in curve]
+    area = (max(xs) - min(xs) + 120.0) * (max(zs) - min(zs) + 120.0)
+    seed = sum(ord(ch) * (k + 1) for k, ch in enumerate(spec["name"])) % 1000
+    return {"trees": int(min(320, max(120, area / 1100.0))), "treeSeed": seed, "stands": stands}
 
 
 def frange(a, b, step):
@@ -460,6 +541,15 @@ def preview(doc, path, size=900):
         stroke([(p[0], p[2]) for p in run["points"]], [230, 230, 230], run["closed"], 1)
     for g in doc["grid"]:
         put(g["position"][0], g["position"][2], [40, 120, 255], 2)
+    for st in doc.get("scenery", {}).get("stands", []):
+        yaw = math.radians(st["yaw"])
+        away = (math.sin(yaw), math.cos(yaw))
+        along = right_of(away)
+        front = (st["position"][0], st["position"][2])
+        for i in range(-10, 11):
+            for j in range(0, 6):
+                q = v_add(front, v_add(v_mul(along, st["length"] * i / 20.0), v_mul(away, STAND_DEPTH * j / 5.0)))
+                put(q[0], q[1], [200, 60, 200], 1)
     fi = int(round(doc["finishPercent"] * len(cl)))
     put(cl[fi][0], cl[fi][1], [255, 255, 255], 4)
     put(cl[0][0], cl[0][1], [255, 0, 0], 3)
@@ -476,6 +566,7 @@ TRACKS = [
         "width": 13.0,
         "cornerWidth": 11.5,
         "finish": 110.0,
+        "pit": {"spacing": 6.0, "rampIn": 15.0, "rampOut": 15.0},
         "corners": [
             (0.0, -40.0, 24.0),      # last corner onto the main straight
             (0.0, 300.0, 26.0),      # turn 1, left
@@ -494,7 +585,7 @@ TRACKS = [
         "name": "ironvale",
         "displayName": "Ironvale Park",
         "width": 12.5,
-        "cornerWidth": 11.0,
+        "cornerWidth": 12.0,
         "finish": 120.0,
         "corners": [
             (0.0, 0.0, 30.0),
@@ -512,6 +603,120 @@ TRACKS = [
             (-95.0, -70.0, 28.0),
         ],
     },
+    {
+        "name": "brightwater",
+        "displayName": "Brightwater Sweep",
+        "width": 13.0,
+        "cornerWidth": 12.0,
+        "finish": 110.0,
+        "pit": {"spacing": 6.0, "rampIn": 15.0, "rampOut": 15.0},
+        "corners": [
+            (0.0, -20.0, 45.0),
+            (0.0, 360.0, 90.0),      # fast left onto the lake shore
+            (-220.0, 440.0, 100.0),
+            (-400.0, 330.0, 70.0),
+            (-320.0, 190.0, 80.0),   # the esses, right then left
+            (-370.0, 50.0, 70.0),
+            (-240.0, -100.0, 80.0),
+            (-70.0, -130.0, 50.0),
+        ],
+    },
+    {
+        "name": "copperhill",
+        "displayName": "Copperhill Twist",
+        "width": 12.5,
+        "cornerWidth": 11.5,
+        "finish": 100.0,
+        "corners": [
+            (0.0, -40.0, 16.0),
+            (0.0, 220.0, 18.0),      # turn 1, left
+            (-40.0, 262.0, 16.0),
+            (-95.0, 250.0, 16.0),    # down the hill, left
+            (-100.0, 185.0, 16.0),   # right
+            (-150.0, 165.0, 16.0),
+            (-160.0, 245.0, 18.0),   # up again, left
+            (-230.0, 255.0, 18.0),
+            (-245.0, 60.0, 20.0),    # the long drop, then left
+            (-175.0, 30.0, 16.0),    # right
+            (-150.0, -45.0, 16.0),
+            (-60.0, -80.0, 18.0),
+        ],
+    },
+    {
+        "name": "dunmore",
+        "displayName": "Dunmore Airfield",
+        "width": 13.0,
+        "cornerWidth": 11.0,
+        "finish": 110.0,
+        "pit": {"spacing": 6.0, "rampIn": 15.0, "rampOut": 15.0},
+        "corners": [
+            (0.0, -30.0, 14.0),
+            (0.0, 500.0, 18.0),      # the runway ends in a hard stop for turn 1
+            (-140.0, 500.0, 16.0),
+            (-140.0, 300.0, 20.0),   # a kink to the right and back
+            (-185.0, 240.0, 20.0),
+            (-185.0, -90.0, 14.0),   # the back runway, another hard stop
+            (-70.0, -90.0, 14.0),
+        ],
+    },
+    {
+        "name": "kestrel",
+        "displayName": "Kestrel Pass",
+        "width": 12.5,
+        "cornerWidth": 11.0,
+        "finish": 110.0,
+        "corners": [
+            (0.0, -60.0, 20.0),
+            (0.0, 320.0, 16.0),      # hairpin, left
+            (-45.0, 320.0, 16.0),
+            (-45.0, 110.0, 16.0),    # hairpin, right
+            (-90.0, 110.0, 16.0),
+            (-90.0, 260.0, 16.0),    # hairpin, left
+            (-135.0, 260.0, 16.0),
+            (-135.0, -60.0, 20.0),
+        ],
+    },
+    {
+        "name": "thornwood",
+        "displayName": "Thornwood Grand Circuit",
+        "width": 13.0,
+        "cornerWidth": 11.5,
+        "finish": 110.0,
+        "pit": {"spacing": 7.0, "rampIn": 20.0, "rampOut": 20.0, "extra": 20.0},
+        "corners": [
+            (0.0, -40.0, 30.0),
+            (0.0, 380.0, 30.0),
+            (-150.0, 440.0, 60.0),
+            (-330.0, 400.0, 25.0),
+            (-360.0, 280.0, 40.0),
+            (-280.0, 200.0, 30.0),
+            (-330.0, 100.0, 20.0),
+            (-460.0, 80.0, 16.0),
+            (-480.0, -60.0, 40.0),
+            (-350.0, -180.0, 60.0),
+            (-160.0, -150.0, 25.0),
+            (-90.0, -220.0, 20.0),
+            (-30.0, -140.0, 25.0),
+        ],
+    },
+    {
+        "name": "pebblecove",
+        "displayName": "Pebble Cove",
+        "width": 12.0,
+        "cornerWidth": 11.0,
+        "finish": 95.0,
+        "pit": {"spacing": 6.0, "rampIn": 12.0, "rampOut": 12.0},
+        "corners": [
+            (0.0, -30.0, 18.0),
+            (0.0, 175.0, 20.0),      # the harbour hairpin, left
+            (-44.0, 175.0, 20.0),
+            (-44.0, 80.0, 18.0),     # right at the fish market
+            (-110.0, 80.0, 18.0),    # and right again
+            (-110.0, 150.0, 20.0),   # the lighthouse hairpin, left
+            (-154.0, 150.0, 20.0),
+            (-154.0, -30.0, 20.0),   # along the sea wall
+        ],
+    },
 ]
 
 
@@ -520,15 +725,25 @@ def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--out", default=os.path.join(here, "..", "content", "tracks"))
     parser.add_argument("--preview", metavar="DIR", help="also write a PNG picture of each circuit here")
+    parser.add_argument("--only", metavar="NAME", action="append", help="write only this circuit (repeatable)")
+    parser.add_argument("--corners", action="store_true",
+                        help="also list where each corner lies along the lap (to find a place the drive testbed names)")
     args = parser.parse_args()
     os.makedirs(args.out, exist_ok=True)
     for spec in TRACKS:
+        if args.only and spec["name"] not in args.only:
+            continue
         doc, total = build_track(spec)
         path = os.path.join(args.out, spec["name"] + ".json")
         content_json.write(path, doc)
         print(f"{path}: {len(doc['centreLine'])} points, lap {total:.0f} units, finish at {doc['finishPercent']:.4f}")
         if args.preview:
             preview(doc, os.path.join(args.preview, spec["name"] + ".png"))
+        if args.corners:
+            cl = [(p["position"][0], p["position"][2]) for p in doc["centreLine"]]
+            for k, c in enumerate(spec["corners"]):
+                i = min(range(len(cl)), key=lambda j: v_len(v_sub(cl[j], c[:2])))
+                print(f"  corner {k}: radius {c[2]:.0f}, near {i * total / len(cl):.0f} units along the lap")
 
 
 if __name__ == "__main__":

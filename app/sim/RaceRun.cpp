@@ -5,33 +5,14 @@
 #include <ostream>
 #include <string>
 
-#include "engine/core/NumberText.h"
 #include "app/sim/SimContent.h"
+#include "app/sim/Strategy.h"
 #include "game/Content/ContentLoader.h"
 #include "game/Scenes/RaceSimulation.h"
 
 namespace sim {
 
 namespace {
-
-std::string Names(const Content::Catalog& catalog) {
-    std::string names = "0 = \"" + (catalog.Tutorial() ? catalog.Tutorial()->Name : std::string("(no tutorial)")) + "\"";
-    int k = 1;
-    for (const auto& r : catalog.GarageRaces()) names += ", " + std::to_string(k++) + " = \"" + r->Name + "\"";
-    return names;
-}
-
-// The race a --race value names: a garage number from 1, 0 for the tutorial, or a name.
-Properties::RaceRef FindRace(const Content::Catalog& catalog, const std::string& key) {
-    int number = -1;
-    if (engine::ParseNumber(key, number)) {
-        if (number == 0) return catalog.Tutorial();
-        const auto races = catalog.GarageRaces();
-        if (number >= 1 && size_t(number) <= races.size()) return races[size_t(number) - 1];
-        return nullptr;
-    }
-    return catalog.FindRace(key);
-}
 
 Properties::TyreRef FindTyre(const Content::Catalog& catalog, const std::string& name, const char* option,
                              std::ostream& err, bool& ok) {
@@ -49,31 +30,33 @@ Properties::TyreRef FindTyre(const Content::Catalog& catalog, const std::string&
 int RunRace(const SimOptions& options, std::ostream& out, std::ostream& err) {
     const Content::CatalogRef catalog = LoadContent(options, err);
     if (!catalog) return 2;
-    Properties::RaceRef race = FindRace(*catalog, options.raceName);
-    if (!race) {
-        err << "undercut-sim: --race: there is no race \"" << options.raceName << "\" (races: " << Names(*catalog)
-            << ")\n";
-        return 2;
-    }
+    const Properties::RaceRef race = FindRace(options, *catalog, err);
+    if (!race) return 2;
     bool ok = true;
     Scenes::RaceSimulationOptions sim;
-    sim.Player.Tyre = FindTyre(*catalog, options.playerTyre, "--player-tyre", err, ok);
-    sim.Player.PitTyre = FindTyre(*catalog, options.playerPitTyre, "--player-pit-tyre", err, ok);
+    if (!options.strategy.empty()) {
+        std::string error;
+        if (!ParseStrategy(options.strategy, *catalog, *race, sim.Player, error)) {
+            err << "undercut-sim: --strategy: " << error << "\n";
+            return 2;
+        }
+    }
+    if (!options.playerTyre.empty())
+        sim.Player.Tyre = FindTyre(*catalog, options.playerTyre, "--player-tyre", err, ok);
+    const Properties::TyreRef pitTyre =
+        FindTyre(*catalog, options.playerPitTyre, "--player-pit-tyre", err, ok);
     if (!ok) return 2;
-    if (race->IsTutorial && sim.Player.Tyre) {
+    if (race->IsTutorial && !options.playerTyre.empty()) {
         err << "undercut-sim: --player-tyre: the tutorial has no grid screen; its cars start on \""
             << race->StartTyre->Name << "\"\n";
         return 2;
     }
-    sim.Player.PitBelow = options.playerPitBelow;
-    sim.Player.Repair = options.playerRepair;
-    sim.FrameTime = options.frameTime;
-    if (options.laps > 0) {
-        // A copy: the shared definition stays as the content has it.
-        auto copy = std::make_shared<Properties::RacePropertiesSO>(*race);
-        copy->LapCount = options.laps;
-        race = copy;
+    if (options.playerPitBelow > 0.0f) {
+        // Every time the tyres fall below the threshold.
+        sim.Player.Stops.push_back({0, options.playerPitBelow, pitTyre, options.playerRepair});
+        sim.Player.RepeatLast = true;
     }
+    sim.FrameTime = options.frameTime;
     sim.Race = race;
 
     int failed = 0;

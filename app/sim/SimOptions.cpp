@@ -81,6 +81,7 @@ bool ParseOptions(const std::vector<std::string>& args, SimOptions& out, std::st
                 error = "--seeds must be a whole number from 1 to 100000, not \"" + v + "\"";
                 return false;
             }
+            out.seedsGiven = true;
         } else if (a == "--laps") {
             if (!value(v)) return false;
             if (!ParseNumber(v, out.laps) || out.laps < 1 || out.laps > 100) {
@@ -100,6 +101,26 @@ bool ParseOptions(const std::vector<std::string>& args, SimOptions& out, std::st
             }
         } else if (a == "--player-repair") {
             out.playerRepair = true;
+        } else if (a == "--strategy") {
+            if (!value(out.strategy)) return false;
+        } else if (a == "--compare") {
+            while (i + 1 < args.size() && args[i + 1].rfind("--", 0) != 0) out.compare.push_back(args[++i]);
+            if (out.compare.empty()) {
+                error = "--compare needs at least one strategy, as in --compare medium soft/lap2/hard";
+                return false;
+            }
+        } else if (a == "--jobs") {
+            if (!value(v)) return false;
+            if (!ParseNumber(v, out.jobs) || out.jobs < 1 || out.jobs > 512) {
+                error = "--jobs must be a whole number from 1 to 512, not \"" + v + "\"";
+                return false;
+            }
+        } else if (a == "--plot") {
+            if (!value(out.plot)) return false;
+            if (out.plot.empty()) {
+                error = "--plot needs a file name";
+                return false;
+            }
         } else if (a == "--json") {
             out.json = true;
         } else {
@@ -108,13 +129,34 @@ bool ParseOptions(const std::vector<std::string>& args, SimOptions& out, std::st
         }
     }
     if (out.help) return true;
+    const bool lab = !out.compare.empty();
+    if (lab && !out.race) {
+        error = "--compare goes with --race K: the race the strategies are compared on";
+        return false;
+    }
+    if ((out.jobs != 0 || !out.plot.empty()) && !lab) {
+        error = "--jobs and --plot go with --compare";
+        return false;
+    }
+    const bool playerOptions = !out.playerTyre.empty() || out.playerPitBelow != 0.0f ||
+                               !out.playerPitTyre.empty() || out.playerRepair;
+    if (lab && (playerOptions || !out.strategy.empty())) {
+        error = "--compare gives the player's strategies itself: --strategy and the --player-... options "
+                "go with a single race";
+        return false;
+    }
+    if (!out.strategy.empty() && playerOptions) {
+        error = "--strategy is the whole strategy: give it or the --player-... options, not both";
+        return false;
+    }
+    if (lab && !out.seedsGiven) out.seeds = 100;
     if (!anyCommand) {
         error = "nothing to do: give --drive or --race";
         return false;
     }
-    if (!out.race && (out.seeds != 1 || out.laps != 0 || !out.playerTyre.empty() || out.playerPitBelow != 0.0f ||
-                      !out.playerPitTyre.empty() || out.playerRepair || out.json)) {
-        error = "--seeds, --laps, --json and the --player-... options go with --race";
+    if (!out.race &&
+        (out.seeds != 1 || out.laps != 0 || playerOptions || !out.strategy.empty() || out.json)) {
+        error = "--seeds, --laps, --json, --strategy and the --player-... options go with --race";
         return false;
     }
     if (out.drive && out.race) {
@@ -139,20 +181,36 @@ std::string Usage() {
            "  --frame-time DT  the fixed frame time in seconds (default 1/60)\n"
            "  --content DIR  the content directory\n"
            "\n"
-           "usage: undercut-sim --race K [--seed N] [--seeds COUNT] [--laps L] [--player-tyre NAME]\n"
-           "                    [--player-pit-below F] [--player-pit-tyre NAME] [--player-repair] [--json]\n"
-           "                    [--frame-time DT] [--content DIR]\n"
+           "usage: undercut-sim --race K [--seed N] [--seeds COUNT] [--laps L] [--strategy TEXT]\n"
+           "                    [--player-tyre NAME] [--player-pit-below F] [--player-pit-tyre NAME]\n"
+           "                    [--player-repair] [--json] [--frame-time DT] [--content DIR]\n"
            "  --race K       a whole race, from the qualifying lap to the results: K is the race's\n"
            "                 number in the garage (from 1), 0 for the tutorial, or the race's name\n"
            "  --seed N       the random seed (default 1); the same seed gives the same race\n"
            "  --seeds COUNT  run COUNT races, seeds N, N+1, ..., and sum up their checks\n"
            "  --laps L       the race's laps instead of the content's\n"
+           "  --strategy TEXT         the player's strategy (see below)\n"
            "  --player-tyre NAME      the compound the player starts on (default: the race's)\n"
            "  --player-pit-below F    the player stops once its tyre life falls below F (0..1)\n"
            "  --player-pit-tyre NAME  the compound the player takes at a stop (default: the same)\n"
            "  --player-repair         the player's stops include a repair\n"
            "  --json         one JSON object per race instead of the table\n"
-           "The exit code is 0 when every race passed its checks, 1 when one did not, 2 for bad options.\n";
+           "The exit code is 0 when every race passed its checks, 1 when one did not, 2 for bad options.\n"
+           "\n"
+           "usage: undercut-sim --race K --compare STRATEGY... [--seeds N] [--seed S] [--jobs J] [--json]\n"
+           "                    [--plot FILE.svg] [--laps L] [--frame-time DT] [--content DIR]\n"
+           "  --compare STRATEGY...  the strategy lab: every strategy races the same seeds S, S+1, ...\n"
+           "                 (default 100 of them); the table gives each one's mean place with its 95%\n"
+           "                 interval, win and podium rates, mean race time, stops, prize and undercuts\n"
+           "                 and its place distribution, and what a stop costs on the circuit\n"
+           "  --jobs J       worker processes (default: every core); the table is the same for any J\n"
+           "  --plot FILE    also draw the place distributions side by side as an SVG picture\n"
+           "The exit code is as for --race, and 3 when a worker process failed.\n"
+           "\n"
+           "A strategy is START[/WHEN/COMPOUND[+repair]]...: the compound on the grid, then for each stop\n"
+           "when it is made (lapN: at the end of lap N; N%: once the tyre life falls below N percent) and\n"
+           "the compound fitted, +repair to repair the car too. For example: medium, soft/lap2/hard,\n"
+           "hard/25%/soft+repair, soft/lap2/medium/lap4/soft.\n";
 }
 
 }  // namespace sim

@@ -2,8 +2,11 @@
 // The undercut-sim command line.
 //
 //   undercut-sim --drive --track NAME [--cars N] [--seconds S] [--seed K] [--frame-time DT] [--content DIR]
-//   undercut-sim --race K [--seed N] [--seeds COUNT] [--laps L] [--player-tyre NAME] [--player-pit-below F]
-//                [--player-pit-tyre NAME] [--player-repair] [--json] [--frame-time DT] [--content DIR]
+//   undercut-sim --race K [--seed N] [--seeds COUNT] [--laps L] [--strategy TEXT] [--player-tyre NAME]
+//                [--player-pit-below F] [--player-pit-tyre NAME] [--player-repair] [--json] [--frame-time DT]
+//                [--content DIR]
+//   undercut-sim --race K --compare STRATEGY... [--seeds N] [--seed S] [--jobs J] [--json] [--plot FILE.svg]
+//                [--laps L] [--frame-time DT] [--content DIR]
 
 #include <cstdint>
 #include <string>
@@ -31,7 +34,14 @@ struct SimOptions {
     float playerPitBelow = 0.0f;  // --player-pit-below: a stop once the tyre life falls below this
     std::string playerPitTyre;    // --player-pit-tyre: the compound asked for at a stop
     bool playerRepair = false;    // --player-repair: stops include a repair
-    bool json = false;            // --json: one JSON object per race
+    std::string strategy;         // --strategy: the player's whole strategy as text (see Strategy.h)
+    bool json = false;            // --json: one JSON object per race (or for the comparison)
+
+    // --compare: the strategy lab. Every strategy runs the same seeds; the table compares them.
+    std::vector<std::string> compare;
+    bool seedsGiven = false;  // --seeds was given (the lab's default is 100)
+    int jobs = 0;             // --jobs: worker processes; 0 takes every core
+    std::string plot;         // --plot: an SVG picture of the place distributions
 };
 
 // Parses the arguments after the program name. On a fault returns false with `error` naming the

@@ -359,24 +359,6 @@ bool Harness::RunScriptFile(const std::string& path, std::string& error) {
     return true;
 }
 
-namespace {
-
-// The demonstration run when the game is started without a script: the tutorial (on a first start),
-// a money shortcut, the first race of the garage's list and back.
-Json DemoScript() {
-    return Json::parse(R"([
-        {"until": "text:GARAGE", "timeout": 30},
-        {"key": "m"},
-        {"tap": "RACE"},
-        {"wait": 0.6},
-        {"tap": "GarageCanvas/Races/Viewport/Row/Card 1/Face"},
-        {"until": "log:finished", "timeout": 30},
-        {"until": "text:GARAGE", "timeout": 5}
-    ])");
-}
-
-}  // namespace
-
 int Run(const Options& options, std::ostream& out, std::ostream& err) {
     if (options.help) {
         out << Usage();
@@ -392,21 +374,16 @@ int Run(const Options& options, std::ostream& out, std::ostream& err) {
         }
     }
 
-    // The console stays quiet; lines go to the log file, errors to stderr as well, and everything to
-    // stdout in the demonstration.
+    // The console stays quiet; lines go to the log file, errors to stderr as well.
     const bool consoleWas = engine::Log::ConsoleEnabled();
     engine::Log::SetConsoleEnabled(false);
-    const bool demo = options.demo && !options.headless;
     int sink = engine::Log::AddSink([&](const engine::LogLine& line) {
         const std::string text = OneLine(line);
         if (logFile) {
             *logFile << text << '\n';
             logFile->flush();
         }
-        if (demo)
-            out << text << '\n';
-        else if (line.level == engine::LogLevel::Error)
-            err << text << '\n';
+        if (line.level == engine::LogLevel::Error) err << text << '\n';
     });
 
     int status = 0;
@@ -424,24 +401,13 @@ int Run(const Options& options, std::ostream& out, std::ostream& err) {
 
         std::string error;
         bool ok = true;
-        if (!options.scriptPath.empty())
-            ok = harness.RunScriptFile(options.scriptPath, error);
-        else if (demo)
-            ok = harness.RunScript(DemoScript(), error);
+        if (!options.scriptPath.empty()) ok = harness.RunScriptFile(options.scriptPath, error);
         if (!ok) {
             err << "undercut: " << error << '\n';
             status = 1;
         } else {
             if (options.frames) harness.RunFrames(*options.frames);
             if (options.seconds) harness.RunSeconds(*options.seconds);
-        }
-
-        if (demo) {
-            out << "--- save file " << session.SavePath() << "\n"
-                << Vorlo::Data::VorloDataManager::Instance().GetRawData() << "\n--- visible widgets\n";
-            for (const auto& w : Harness::DumpUi(session.scene()))
-                out << "  " << w["path"].get<std::string>() << " \"" << w["text"].get<std::string>()
-                    << "\"\n";
         }
     }
 

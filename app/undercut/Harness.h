@@ -78,9 +78,7 @@ private:
 };
 
 // The whole run for the command line: the log file, the game, its first frame, the script and the
-// frames after it.
-// Without --headless it also prints the log, and at the end the save file and the visible widgets,
-// running a short demonstration when there is no script. Returns the exit status.
+// frames after it. Returns the exit status.
 int Run(const Options& options, std::ostream& out, std::ostream& err);
 
 }  // namespace undercut

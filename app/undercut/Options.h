@@ -20,7 +20,7 @@ struct Options {
     std::string logPath;             // --log
 
     // The window (without --headless).
-    bool demo = false;               // --demo: the old printing demonstration, no window
+    bool demo = false;               // --demo: a race played headless and printed (Demo.h)
     std::string testbed;             // --testbed drive: the drive testbed instead of the game
     std::string track;               // --track NAME: the testbed's track
     int cars = 10;                   // --cars N: the testbed's cars

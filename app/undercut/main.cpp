@@ -1,10 +1,11 @@
 // undercut: the game. In its window by default (the mouse stands in for touch); with --headless as
-// the automation harness; with --demo as a windowless demonstration that prints what happens.
+// the automation harness; with --demo as a windowless demonstration race that prints what happens.
 #include <exception>
 #include <iostream>
 #include <string>
 #include <vector>
 
+#include "app/undercut/Demo.h"
 #include "app/undercut/Harness.h"
 #include "app/undercut/Options.h"
 #include "app/undercut/Windowed.h"
@@ -20,7 +21,9 @@ int main(int argc, char** argv) {
     // A fault in the content (or anything else thrown on the way) ends the game with one line that
     // says what is wrong, never with an abort.
     try {
-        if (options.help || options.headless || options.demo) {
+        if (options.demo && !options.help && !options.headless)
+            return undercut::RunDemo(options, std::cout, std::cerr);
+        if (options.help || options.headless) {
             undercut::InstallHeadlessScreenshots();
             return undercut::Run(options, std::cout, std::cerr);
         }

@@ -366,10 +366,32 @@ std::vector<Properties::RaceRef> ReadRaces(const JsonReader& doc, const Catalog&
 
 // ---- tracks ----------------------------------------------------------------------------------
 
+namespace {
+
+Scenery ReadScenery(const JsonReader& r) {
+    r.AllowOnly({"trees", "treeSeed", "stands"});
+    Scenery s;
+    if (r.Has("trees")) s.Trees = r.Field("trees").AtLeast(r.GetInt("trees"), 0);
+    if (r.Has("treeSeed")) s.TreeSeed = r.GetInt("treeSeed");
+    if (r.Has("stands"))
+        for (const JsonReader& stand : r.Field("stands").Items()) {
+            stand.AllowOnly({"position", "yaw", "length"});
+            Grandstand g;
+            g.Place.Position = stand.Field("position").AsVec3();
+            g.Place.Yaw = stand.GetFloat("yaw");
+            const JsonReader length = stand.Field("length");
+            g.Length = length.Above(length.AsFloat(), 0.0f);
+            s.Stands.push_back(g);
+        }
+    return s;
+}
+
+}  // namespace
+
 TrackRef ContentLoader::ReadTrack(const Json& document, const std::string& file) {
     const JsonReader doc(document, file);
-    doc.AllowOnly({"name", "displayName", "centreLine", "pitLane", "finishPercent", "grid", "pitEntry", "pitBoxes",
-                   "barriers"});
+    doc.AllowOnly({"name", "displayName", "centreLine", "pitLane", "finishPercent", "grid", "pitEntry",
+                   "pitBoxes", "barriers", "scenery"});
     auto t = std::make_shared<TrackData>();
     t->Name = doc.GetName("name");
     t->DisplayName = doc.GetName("displayName");
@@ -425,6 +447,7 @@ TrackRef ContentLoader::ReadTrack(const Json& document, const std::string& file)
         for (const JsonReader& p : points.Items()) b.Points.push_back(ReadPlace(p));
         t->Barriers.push_back(std::move(b));
     }
+    if (doc.Has("scenery")) t->Scenery = ReadScenery(doc.Field("scenery"));
     return t;
 }
 

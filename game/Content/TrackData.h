@@ -61,6 +61,19 @@ struct BarrierRun {
     bool Closed = false;
 };
 
+// What stands round a circuit for the look of it: a grandstand (rows rising away from the track
+// behind its front, `Length` along the track), and how many trees are scattered, from which seed.
+// Nothing of it has a collider.
+struct Grandstand {
+    Pose Place;  // the middle of its front row; its forward points away from the track
+    float Length = 40.0f;
+};
+struct Scenery {
+    int Trees = 160;
+    int TreeSeed = 17;
+    std::vector<Grandstand> Stands;
+};
+
 struct TrackData {
     // The content name races refer to; unique among tracks.
     std::string Name;
@@ -88,6 +101,8 @@ struct TrackData {
     float BarrierHeight = 1.0f;
     float BarrierThickness = 0.5f;
     std::vector<BarrierRun> Barriers;
+
+    Content::Scenery Scenery;
 
     // One box per barrier segment, standing on the ground, centred on the segment.
     std::vector<Box> BarrierBoxes() const;

@@ -175,15 +175,30 @@ void MakeLooks(engine::Scene& scene, const Content::TrackData& data, const Track
     Drawn(scene, "Grass", looks, engine::GroundMesh(Vec3(mid.x, -0.02f, mid.y), span * 2.0f + 800.0f),
           {engine::GrassMaterial()}, false);
 
+    // The grandstands, their rows rising away from the track.
+    std::vector<Vec3> sparse;
+    for (size_t i = 0; i < data.Scenery.Stands.size(); ++i) {
+        const Content::Grandstand& stand = data.Scenery.Stands[i];
+        engine::GameObject& g =
+            Drawn(scene, "Grandstand " + std::to_string(i + 1), looks, engine::GrandstandMesh(stand.Length),
+                  {engine::PaintedMaterial()}, true);
+        g.transform().SetPosition(stand.Place.Position);
+        g.transform().SetRotation(stand.Place.Rotation());
+        // Keep the trees off the stand: its length in points a few metres apart, over its depth.
+        const Vec3 along = stand.Place.Rotation() * Vec3(1.0f, 0.0f, 0.0f);
+        for (float x = -stand.Length * 0.5f; x <= stand.Length * 0.5f; x += 6.0f)
+            sparse.push_back(stand.Place.Position + along * x + stand.Place.Forward() * 4.0f);
+    }
+
     // Trees clear of the road, its verges and the barriers beyond, checked against every few metres
     // of the line.
-    std::vector<Vec3> sparse;
     for (size_t i = 0; i < avoid.size(); i += 3) sparse.push_back(avoid[i]);
     float widest = 0.0f;
     for (float w : road.width) widest = std::max(widest, w);
     const engine::Vec2 margin(60.0f);
     engine::GameObject& trees = engine::ScatterTrees(scene, lo - margin, hi + margin, sparse,
-                                                     widest * 0.5f + style.vergeWidth + 10.0f, 160, 17);
+                                                     widest * 0.5f + style.vergeWidth + 10.0f,
+                                                     data.Scenery.Trees, uint64_t(data.Scenery.TreeSeed));
     trees.transform().SetParent(&looks.transform());
 }
 

@@ -1,7 +1,9 @@
 #include "engine/backends/platform/GameHost.h"
 
 #include <cstdio>
+#include <filesystem>
 #include <memory>
+#include <system_error>
 
 #include "engine/audio/AudioBackend.h"
 #include "engine/backends/audio/OpenAlAudio.h"
@@ -52,13 +54,25 @@ public:
         // The page can see that taps reach the interface.
         PublishToPage("clicks", double(scene_->System<ui::EventSystem>().ClickCount()));
 #endif
-        if (!options_.screenshotKey.empty() && in.KeyWentDown(options_.screenshotKey))
-            renderer_.SaveScreenshot("screenshot-" + std::to_string(++shots_) + ".png");
+        if (!options_.screenshotKey.empty() && in.KeyWentDown(options_.screenshotKey)) SaveScreenshot();
     }
 
     bool Done() const override { return !scene_ || (hooks_.done && hooks_.done()); }
 
 private:
+    // Into the screenshots folder of the game's data folder, numbered on from the pictures already
+    // there, so that no run writes over another's and none lands in the working folder.
+    void SaveScreenshot() {
+        std::error_code ec;
+        const std::filesystem::path dir =
+            std::filesystem::path(Application::PersistentDataPath()) / "screenshots";
+        std::filesystem::create_directories(dir, ec);
+        std::filesystem::path file;
+        do file = dir / ("screenshot-" + std::to_string(++shots_) + ".png");
+        while (std::filesystem::exists(file, ec));
+        renderer_.SaveScreenshot(file.string());
+    }
+
     Window& window_;
     GameHostOptions options_;
     GameHooks hooks_;

@@ -2,10 +2,10 @@
 // The usual front end of a game with a window, natively and on the web: opens the window, installs
 // the OpenAL sound output and the platform's haptics, mounts the browser storage (web), then builds
 // the scene once storage is ready and steps and draws it every frame in the shared main loop. Keys:
-// f3 switches the debug lines, f12 writes a screenshot (screenshot-N.png in the working folder). On the
-// web the page can read the frames drawn and the interface's clicks (Module.undercutState.frames,
-// .clicks); a game may publish where a test should tap (.tapX, .tapY: fractions of the screen from
-// the top left) with PublishToPage.
+// f3 switches the debug lines, f12 writes a screenshot (screenshots/screenshot-N.png in the game's
+// data folder, numbered on from those there). On the web the page can read the frames drawn and the
+// interface's clicks (Module.undercutState.frames, .clicks); a game may publish where a test should
+// tap (.tapX, .tapY: fractions of the screen from the top left) with PublishToPage.
 //
 // Natively RunGame returns the exit code when the window is closed; on the web it never returns.
 

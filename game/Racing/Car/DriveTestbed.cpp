@@ -29,6 +29,7 @@ constexpr float kWornTyres = 0.3f;
 struct DriveTestbed::Watch {
     double outsideTime = 0.0;
     double farthestOutside = 0.0;
+    double farthestOutsideAt = 0.0;
     double time = 0.0;
     bool launched = false;
     float lowest = std::numeric_limits<float>::max();
@@ -164,7 +165,10 @@ void DriveTestbed::Measure(float dt) {
         const double beyond = offset - double(centre.size) * 0.5;
         if (beyond > 0.0) {
             w.outsideTime += double(dt);
-            w.farthestOutside = std::max(w.farthestOutside, beyond);
+            if (beyond > w.farthestOutside) {
+                w.farthestOutside = beyond;
+                w.farthestOutsideAt = track.DistanceAtPercent(centre.percent);
+            }
         }
 
         const float life = props.TyreLifeTime.Value();
@@ -226,6 +230,7 @@ DriveReport DriveTestbed::Report() const {
         s.Contacts = w.contacts;
         s.OutsideShare = w.time > 0.0 ? w.outsideTime / w.time : 0.0;
         s.FarthestOutside = w.farthestOutside;
+        s.FarthestOutsideAt = w.farthestOutsideAt;
         if (w.launched) {
             s.LowestSpeed = w.lowest;
             s.HighestSpeed = w.highest;

@@ -67,6 +67,7 @@ struct CarDriveStats {
     // Share of the time the car's centre was outside the track's width.
     double OutsideShare = 0.0;
     double FarthestOutside = 0.0;  // world units beyond the edge, worst moment
+    double FarthestOutsideAt = 0.0;  // where that was: world units along the track from its seam
     // Times this car started to touch another car.
     int Contacts = 0;
     // Mean distance from the track's centre line while the tyres were fresh (life above 0.7) and

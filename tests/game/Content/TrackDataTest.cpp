@@ -65,7 +65,7 @@ TEST_P(ShippedTrack, IsAClosedLapOfRaceLength) {
     EXPECT_GE(data->CentreLine.size(), 40u);
     EXPECT_LE(data->CentreLine.size(), 200u);
     EXPECT_GT(track->Length(), 600.0);
-    EXPECT_LT(track->Length(), 1300.0);
+    EXPECT_LT(track->Length(), 2200.0);
     for (const auto& p : data->CentreLine) {
         EXPECT_GE(p.size, 10.0f);
         EXPECT_LE(p.size, 14.0f);
@@ -145,4 +145,6 @@ TEST_P(ShippedTrack, BarriersStayOffTheRoad) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Tracks, ShippedTrack, ::testing::Values("saltmarsh", "ironvale"));
+INSTANTIATE_TEST_SUITE_P(Tracks, ShippedTrack,
+                         ::testing::Values("saltmarsh", "ironvale", "brightwater", "copperhill", "dunmore",
+                                           "kestrel", "thornwood", "pebblecove"));

@@ -74,7 +74,10 @@ Racing::Pit::PitBox* BoxOf(RaceWorld& w, CarStateManager& car) {
 // three times as fast as the game's, to spare the tests' time. Its player taps every tutorial prompt
 // away as soon as it shows.
 struct PitWorld : RaceWorld {
-    explicit PitWorld(int cars = 1) : RaceWorld(RaceCopy("", 3, cars), {.PitSpeed = 24.0f}) {
+    // Three times the game's pit speed, so that the tests need not wait; a test that times the lane
+    // against the boxes' places asks for the game's own.
+    explicit PitWorld(int cars = 1, float pitSpeed = 24.0f)
+        : RaceWorld(RaceCopy("", 3, cars), {.PitSpeed = pitSpeed}) {
         _prompts = engine::EveryUpdate([] {
             if (TutorialView* tutorial = TutorialView::Find(); tutorial && tutorial->Holding())
                 tutorial->Dismiss();
@@ -382,7 +385,7 @@ TEST(PitStop, TheCrewHoldsTheOldCompoundAndPutsTheRequestedOneOnEveryCorner) {
 }
 
 TEST(PitStop, TheLaneOffsetEasesInOnTheWayInAndIsSetAtOnceAfterTheBox) {
-    PitWorld w;
+    PitWorld w(1, 8.0f);
     CarStateManager& car = w.player();
     auto* follower = car.GetComponent<engine::SplineFollower>();
     Racing::Pit::PitBox* box = BoxOf(w, car);
