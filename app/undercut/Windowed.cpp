@@ -122,6 +122,7 @@ int RunWindowed(const Options& options) {
     host.window.width = opts.width;
     host.window.height = opts.height;
     if (!opts.shot.empty()) host.loop.fixedDeltaTime = opts.frameTime;
+    host.loop.speed = opts.speed;
 
     engine::platform::GameHooks hooks;
     hooks.start = [] { return StartGame(opts); };

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <memory>
 
+#include "engine/core/FixedSteps.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
@@ -131,9 +132,9 @@ RaceReport SimulateRace(const Content::CatalogRef& catalog, const RaceSimulation
         auto* grid = root.GetComponentInChildren<Racing::RaceStartView>(true);
         std::vector<engine::Subscription> subscriptions;
 
-        const float dt = options.FrameTime;
         auto now = [&scene] { return scene.clock().time; };
-        scene.Step(dt);  // the installer sets the race up in the first frame
+        engine::FixedStepper stepper(scene);
+        stepper.Advance(options.FrameTime);  // the installer sets the race up in the first step
         Racing::Race& controller = *installer->GetRace();
         const std::shared_ptr<engine::Spline> track = installer->Track;
         const std::shared_ptr<engine::Spline> lane = installer->PitLane;
@@ -191,9 +192,16 @@ RaceReport SimulateRace(const Content::CatalogRef& catalog, const RaceSimulation
         bool pressed = false;
         double green = -1.0;
         double nextSample = 0.0;
-        uint64_t frames = 1;
-        while (!installer->ResultsShown()) {
-            if (now() > options.MaxSeconds || (options.MaxFrames && frames >= options.MaxFrames)) break;
+        uint64_t steps = scene.clock().frameCount;
+        // The stand-in player looks before every step of the game, so the race is the same whatever
+        // the frame time.
+        bool over = false;
+        auto beforeStep = [&]() -> bool {
+            if (installer->ResultsShown() || now() > options.MaxSeconds ||
+                (options.MaxFrames && steps >= options.MaxFrames)) {
+                over = true;
+                return false;
+            }
             if (!pressed && grid && grid->IsShown()) {
                 if (strategy.Tyre)
                     for (const auto& entry : grid->_tyreButtons)
@@ -213,10 +221,12 @@ RaceReport SimulateRace(const Content::CatalogRef& catalog, const RaceSimulation
                 for (Watch& w : watches) w.trail.push_back(w.car->transform().Position());
                 nextSample = now() + 1.0;
             }
-            scene.Step(dt);
-            ++frames;
-        }
+            ++steps;
+            return true;
+        };
+        while (!over) stepper.Advance(options.FrameTime, beforeStep);
 
+        const uint64_t frames = steps;
         report.Frames = frames;
         report.Seconds = now();
         report.ReachedResults = installer->ResultsShown();

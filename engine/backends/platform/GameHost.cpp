@@ -1,5 +1,6 @@
 #include "engine/backends/platform/GameHost.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 
@@ -10,6 +11,7 @@
 #include "engine/backends/platform/PersistentStorage.h"
 #include "engine/backends/platform/PlatformHaptics.h"
 #include "engine/core/Application.h"
+#include "engine/core/FixedSteps.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/haptics/Haptics.h"
@@ -37,12 +39,22 @@ public:
         // The interface's pictures are known before the first screen is built.
         SpriteAtlas::Default();
         scene_ = hooks_.start ? hooks_.start() : nullptr;
-        if (!scene_) Log::Error("Game: nothing to run");
+        if (!scene_) {
+            Log::Error("Game: nothing to run");
+            return;
+        }
+        FixedStepOptions steps;
+        steps.maxSteps = options_.loop.maxStepsPerFrame;
+        steps.speed = std::clamp(options_.loop.speed, 1, kMaxLoopSpeed);
+        // A display's refresh jitters by a millisecond or two: 1.7 ms of slack keeps a 60 Hz display
+        // at one step a frame.
+        steps.snap = options_.loop.fixedDeltaTime > 0.0f ? 0.0 : 0.1;
+        stepper_ = std::make_unique<FixedStepper>(*scene_, steps);
     }
 
     void Frame(float dt) override {
         if (!scene_) return;
-        scene_->Step(dt);
+        stepper_->Advance(dt);
         if (hooks_.afterStep) hooks_.afterStep(*scene_);
         const Input& in = scene_->input();
         if (!options_.debugKey.empty() && in.KeyWentDown(options_.debugKey)) DebugDraw::Toggle();
@@ -51,6 +63,10 @@ public:
 #ifdef __EMSCRIPTEN__
         // The page can see that taps reach the interface.
         PublishToPage("clicks", double(scene_->System<ui::EventSystem>().ClickCount()));
+        // Game time (stands still while paused or frozen) and the steps run, for the page's tests.
+        PublishToPage("gameTime", scene_->clock().time);
+        PublishToPage("steps", double(scene_->clock().frameCount));
+        PublishToPage("paused", scene_->Paused() ? 1.0 : 0.0);
 #endif
         if (!options_.screenshotKey.empty() && in.KeyWentDown(options_.screenshotKey))
             renderer_.SaveScreenshot("screenshot-" + std::to_string(++shots_) + ".png");
@@ -64,6 +80,7 @@ private:
     GameHooks hooks_;
     gl::Renderer renderer_;
     Scene* scene_ = nullptr;
+    std::unique_ptr<FixedStepper> stepper_;
     int shots_ = 0;
 };
 

@@ -4,7 +4,6 @@
 #include <emscripten.h>
 #endif
 
-#include <algorithm>
 #include <chrono>
 
 #include "engine/backends/platform/PageState.h"
@@ -41,7 +40,9 @@ struct Loop {
         }
         float dt = std::chrono::duration<float>(now - last).count();
         last = now;
-        dt = options.fixedDeltaTime > 0.0f ? options.fixedDeltaTime : std::clamp(dt, 0.0f, options.maxDeltaTime);
+        if (options.fixedDeltaTime > 0.0f) dt = options.fixedDeltaTime;
+        // A page that was hidden, or is held until the player's first tap, owes the game no time.
+        if (TakePageResumed() || PageHoldsGame()) dt = 0.0f;
         app->Frame(dt);
         window->SwapBuffers();
         ++frames;
