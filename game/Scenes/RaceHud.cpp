@@ -28,6 +28,7 @@
 #include "game/Racing/Views/StandingElementView.h"
 #include "game/Racing/Views/StandingsView.h"
 #include "game/Racing/Views/StartLigthView.h"
+#include "game/Scenes/PauseMenu.h"
 
 namespace Scenes {
 
@@ -42,7 +43,7 @@ namespace {
 const Color kPanel{0.06f, 0.07f, 0.09f, 0.85f};
 const Color kDark{0.14f, 0.15f, 0.18f, 1.0f};
 const Color kOrange{0.96f, 0.55f, 0.12f, 1.0f};
-const Color kRed{0.85f, 0.16f, 0.16f, 1.0f};
+[[maybe_unused]] const Color kRed{0.85f, 0.16f, 0.16f, 1.0f};
 const Color kAccent{0.09f, 0.55f, 0.95f, 1.0f};
 
 const Vec2 kCentre{0.5f, 0.5f};
@@ -392,6 +393,7 @@ GameObject& BuildRaceHud(engine::Scene& scene, GameObject& parent, const std::ve
     BuildStartLights(root);
     BuildGridScreen(root, tyres);
     BuildResults(root);
+    BuildPauseMenu(scene, parent);
     return root;
 }
 

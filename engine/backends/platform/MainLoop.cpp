@@ -8,6 +8,7 @@
 
 #include "engine/backends/platform/PageState.h"
 #include "engine/backends/platform/PersistentStorage.h"
+#include "engine/core/Application.h"
 
 namespace engine::platform {
 
@@ -41,8 +42,10 @@ struct Loop {
         float dt = std::chrono::duration<float>(now - last).count();
         last = now;
         if (options.fixedDeltaTime > 0.0f) dt = options.fixedDeltaTime;
-        // A page that was hidden, or is held until the player's first tap, owes the game no time.
-        if (TakePageResumed() || PageHoldsGame()) dt = 0.0f;
+        // A page that was hidden, is held until the player's first tap or asks to be turned (a phone
+        // held upright) owes the game no time.
+        if (TakePageResumed() || PageHoldsGame() || Application::Interrupted(Interruption::Upright))
+            dt = 0.0f;
         app->Frame(dt);
         window->SwapBuffers();
         ++frames;
