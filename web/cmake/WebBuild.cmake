@@ -38,8 +38,23 @@ endif()
 
 # Test programs run under node with the real file system (content files, temporary folders). The
 # engine's own tests link the engine alone, so they build and run whatever state the game is in.
+#
+# The web build builds only what it runs: the pages and the engine's tests (the 32-bit build is where
+# a size_t fault shows). The game's and the apps' tests, and the simulator, run natively; here they
+# are left out of the build (the web test preset runs only test_engine_* and browser_*).
 function(undercut_web_test_options)
   get_property(targets DIRECTORY ${CMAKE_SOURCE_DIR}/tests PROPERTY BUILDSYSTEM_TARGETS)
+  foreach(t ${targets})
+    if((t MATCHES "^test_" AND NOT t MATCHES "^test_engine_") OR t STREQUAL "undercut_test_support")
+      set_target_properties(${t} PROPERTIES EXCLUDE_FROM_ALL TRUE)
+    endif()
+  endforeach()
+  if(EXISTS ${CMAKE_SOURCE_DIR}/app/sim/CMakeLists.txt)
+    get_property(sim DIRECTORY ${CMAKE_SOURCE_DIR}/app/sim PROPERTY BUILDSYSTEM_TARGETS)
+    foreach(t ${sim})
+      set_target_properties(${t} PROPERTIES EXCLUDE_FROM_ALL TRUE)
+    endforeach()
+  endif()
   if(EXISTS ${CMAKE_SOURCE_DIR}/tests/support/TestMain.cpp)
     add_library(undercut_web_engine_test_main STATIC ${CMAKE_SOURCE_DIR}/tests/support/TestMain.cpp)
     target_link_libraries(undercut_web_engine_test_main PUBLIC undercut_engine GTest::gtest GTest::gmock)
