@@ -79,8 +79,9 @@ engine::Scene* StartGame(const Options& options) {
 // What the page (and its browser test) can read of the game, in Module.undercutState: the player's
 // money and level once the profile is read, and the button a player would tap next (tapX / tapY:
 // its centre as fractions of the screen from the top left; tapTarget: its place in kTapTargets from
-// 1, 0 when none of them shows).
-constexpr const char* kTapTargets[] = {"START", "RACE", "PIT STOP"};
+// 1, 0 when none of them shows). A button under the open pause menu is covered, so then the next
+// one is the menu's RESUME.
+constexpr const char* kTapTargets[] = {"START", "RACE", "PIT STOP", "RESUME"};
 
 void PublishGame(engine::Scene& scene) {
     if (GameCore::HasProfile()) {
