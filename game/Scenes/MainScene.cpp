@@ -200,6 +200,7 @@ engine::Template MainScene(MainSceneSettings settings) {
                 engine::GameObject& top = MakeCanvas(scene, "GameView", kTopOrder);
                 ui::RectTransform& overlayRect = ui::CreateUiObject(top, "Overlay");
                 overlayRect.Stretch();
+                overlayRect.SetIgnoresSafeArea(true);  // the cover hides the whole screen
                 ui::Image& overlay = overlayRect.gameObject().AddComponent<ui::Image>();
                 overlay.SetColor(engine::Color(0.0f, 0.0f, 0.0f, 0.0f));
                 overlay.SetRaycastTarget(false);

@@ -24,7 +24,7 @@ namespace {
 constexpr float kThumb = 122.0f;
 constexpr float kMenuWidth = 620.0f;
 
-const Color kPanel{0.06f, 0.07f, 0.09f, 0.92f};
+const Color kPanel{0.06f, 0.07f, 0.09f, 0.97f};
 const Color kButton{0.16f, 0.18f, 0.22f, 1.0f};
 const Color kResume{0.96f, 0.55f, 0.12f, 1.0f};
 
@@ -89,6 +89,7 @@ GameObject& BuildPauseMenu(engine::Scene& scene, GameObject& raceRoot) {
     // panel, so nothing of the race screen below can be pressed.
     RectTransform& menu = CreateUiObject(root, "Menu");
     menu.Stretch();
+    menu.SetIgnoresSafeArea(true);  // the dim covers the whole screen; the panel is centred in it
     menu.gameObject().AddComponent<Image>().SetColor(Color(0.0f, 0.0f, 0.0f, 0.55f));
     const float height = 96.0f + 3.0f * (kThumb + 24.0f) + 24.0f + kThumb + 40.0f;
     Image& panel = Box(menu.gameObject(), "Panel", Vec2(0.5f), Vec2(0.0f), Vec2(kMenuWidth, height), kPanel);
