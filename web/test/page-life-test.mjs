@@ -2,8 +2,9 @@
 // screen says "TAP TO START" and no game time passes until that tap, which starts the sound; a page
 // hidden in the middle of a race pauses it (game time stops while frames go on) and flushes the save
 // into the browser's storage, and the race waits in its pause menu when the page is back; a phone
-// held upright runs no game at all and comes back to the pause menu. Writes page-life-*.png beside
-// the site.
+// held upright runs no game at all and comes back to the pause menu; a race action's tap vibrates the
+// phone (the player's haptics setting switches that off in the engine, tested natively). Writes
+// page-life-*.png beside the site.
 //
 //   node web/test/page-life-test.mjs SITE_DIR
 //
@@ -98,6 +99,11 @@ try {
     const page = await context.newPage();
     const errors = [];
     page.on('pageerror', (e) => errors.push(String(e)));
+    // The phone's vibration, as the page would call it.
+    await page.addInitScript(() => {
+      window.undercutVibrations = [];
+      navigator.vibrate = (ms) => { window.undercutVibrations.push(ms); return true; };
+    });
     await page.goto(site.url + '?windowed', { waitUntil: 'load' });
     await waitFor(page, (s) => (s.frames || 0) >= 5 && s.level !== undefined, 60000, 'the game drew no frames');
     // The first-launch race; a tap on the race takes away a tutorial prompt, should one show.
@@ -143,6 +149,13 @@ try {
     await tapTarget(page, phone, 'RESUME');
     await waitFor(page, (s) => s.paused === 0, 5000, 'RESUME did not resume');
     console.log('page life test: held upright the game stood still, and turned back it waited in its pause menu');
+
+    // A race action's tap is felt: the browser's vibration, a short pulse.
+    await tapTarget(page, phone, 'PIT STOP');
+    const pulses = await page.evaluate(() => window.undercutVibrations);
+    if (!pulses.length || !(pulses[pulses.length - 1] > 0 && pulses[pulses.length - 1] < 100))
+      throw new Error('the pit button\'s tap did not vibrate the phone: ' + JSON.stringify(pulses));
+    console.log(`page life test: the pit button's tap vibrated the phone for ${pulses[pulses.length - 1]} ms`);
     if (errors.length) throw new Error('the page reported errors:\n  ' + errors.join('\n  '));
     await context.close();
   }
