@@ -1,5 +1,6 @@
 #include "app/undercut/Windowed.h"
 
+#include <chrono>
 #include <iostream>
 #include <memory>
 #ifdef __EMSCRIPTEN__
@@ -32,6 +33,7 @@ struct Running {
     std::unique_ptr<Scenes::GameSession> session;
     std::unique_ptr<Racing::Car::DriveTestbed> testbed;
     long frames = 0;
+    std::chrono::steady_clock::time_point published;
     bool done = false;
     int status = 0;
 };
@@ -142,8 +144,14 @@ int RunWindowed(const Options& options) {
             r.done = true;
         }
 #ifdef __EMSCRIPTEN__
-        // A few times a second is enough for the page.
-        if (r.session && r.frames % 6 == 1) PublishGame(scene);
+        // Four times a second is enough for the page (it walks the whole interface).
+        if (r.session && r.frames > 0) {
+            const auto now = std::chrono::steady_clock::now();
+            if (r.frames == 1 || now - r.published >= std::chrono::milliseconds(250)) {
+                r.published = now;
+                PublishGame(scene);
+            }
+        }
 #endif
     };
     hooks.done = [] { return State().done; };

@@ -19,9 +19,13 @@ include_directories(SYSTEM ${undercut_web_includes})
 # What the web build's C++ library still lacks, for every C++ source.
 add_compile_options("$<$<COMPILE_LANGUAGE:CXX>:SHELL:-include ${CMAKE_CURRENT_LIST_DIR}/compat/StdCompat.h>")
 
-# The game reads its content with exceptions for malformed files; wasm needs them switched on.
-add_compile_options(-fexceptions)
-add_link_options(-fexceptions -sALLOW_MEMORY_GROWTH=1)
+# The game reads its content with exceptions for malformed files; wasm needs them switched on. They
+# are WebAssembly's own (every phone browser of the last years has them): emscripten's older kind
+# routes every call that may throw through JavaScript, which costs the whole game its speed.
+add_compile_options(-fwasm-exceptions)
+add_link_options(-fwasm-exceptions -sALLOW_MEMORY_GROWTH=1)
+# The optimised build is optimised at the link too (binaryen's passes, the page's script minified).
+add_link_options("$<$<CONFIG:Release>:-O3>")
 
 # GoogleTest from source, as the tests' find_package(GTest) expects it.
 if(EXISTS /usr/src/googletest/CMakeLists.txt AND NOT TARGET gtest)

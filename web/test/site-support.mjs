@@ -46,8 +46,9 @@ export async function serveSite(dir) {
 }
 
 // A page script that holds the renderer to `fps` frames a second, as a slow phone would: each frame
-// callback first waits, busy, until its time has come. Also records, per frame, when it began and the
-// game time the frame ended at (window.undercutFrames), and the time the frame's callback took.
+// callback first waits, busy, until its time has come. Also records, per frame (window.undercutFrames):
+// when it began, the game time it ended at, the time its callback took, the steps run so far, and the
+// milliseconds its steps, its drawing and the renderer's own share of the drawing took.
 export function holdFrameRate(fps) {
   return `(() => {
     const period = ${fps > 0 ? 1000 / fps : 0};
@@ -61,7 +62,8 @@ export function holdFrameRate(fps) {
       cb(now);
       const state = window.Module && window.Module.undercutState;
       if (state && window.undercutFrames.length < 200000)
-        window.undercutFrames.push([now, state.gameTime || 0, performance.now() - now, state.steps || 0]);
+        window.undercutFrames.push([now, state.gameTime || 0, performance.now() - now, state.steps || 0,
+                                    state.stepMs || 0, state.drawMs || 0, state.prepareMs || 0]);
     });
   })();`;
 }

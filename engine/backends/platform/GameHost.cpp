@@ -1,6 +1,7 @@
 #include "engine/backends/platform/GameHost.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <memory>
 
@@ -54,21 +55,36 @@ public:
 
     void Frame(float dt) override {
         if (!scene_) return;
-        stepper_->Advance(dt);
+        const auto start = std::chrono::steady_clock::now();
+        const int steps = stepper_->Advance(dt);
+        const auto stepped = std::chrono::steady_clock::now();
         if (hooks_.afterStep) hooks_.afterStep(*scene_);
+        // A frame that ran no step has no new keys (what the last step saw went down is not new).
         const Input& in = scene_->input();
-        if (!options_.debugKey.empty() && in.KeyWentDown(options_.debugKey)) DebugDraw::Toggle();
+        const bool keys = steps > 0;
+        if (keys && !options_.debugKey.empty() && in.KeyWentDown(options_.debugKey)) DebugDraw::Toggle();
         renderer_.Render(*scene_, window_.Width(), window_.Height());
         if (hooks_.afterDraw) hooks_.afterDraw(*scene_, renderer_);
 #ifdef __EMSCRIPTEN__
-        // The page can see that taps reach the interface.
-        PublishToPage("clicks", double(scene_->System<ui::EventSystem>().ClickCount()));
-        // Game time (stands still while paused or frozen) and the steps run, for the page's tests.
-        PublishToPage("gameTime", scene_->clock().time);
-        PublishToPage("steps", double(scene_->clock().frameCount));
-        PublishToPage("paused", scene_->Paused() ? 1.0 : 0.0);
+        // For the page and its tests: the frames drawn, that taps reach the interface, the game time
+        // (it stands still while paused or frozen) and the steps run; for the browser benchmark, the
+        // milliseconds this frame's steps and its drawing took.
+        using Ms = std::chrono::duration<double, std::milli>;
+        FrameReport report;
+        report.frames = double(++frames_);
+        report.clicks = double(scene_->System<ui::EventSystem>().ClickCount());
+        report.gameTime = scene_->clock().time;
+        report.steps = double(scene_->clock().frameCount);
+        report.paused = scene_->Paused() ? 1.0 : 0.0;
+        report.stepMs = Ms(stepped - start).count();
+        report.drawMs = Ms(std::chrono::steady_clock::now() - stepped).count();
+        report.prepareMs = renderer_.Stats().prepareMilliseconds;
+        PublishFrame(report);
+#else
+        (void)start;
+        (void)stepped;
 #endif
-        if (!options_.screenshotKey.empty() && in.KeyWentDown(options_.screenshotKey))
+        if (keys && !options_.screenshotKey.empty() && in.KeyWentDown(options_.screenshotKey))
             renderer_.SaveScreenshot("screenshot-" + std::to_string(++shots_) + ".png");
     }
 
@@ -81,6 +97,7 @@ private:
     gl::Renderer renderer_;
     Scene* scene_ = nullptr;
     std::unique_ptr<FixedStepper> stepper_;
+    long frames_ = 0;
     int shots_ = 0;
 };
 

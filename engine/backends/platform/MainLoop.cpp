@@ -49,9 +49,6 @@ struct Loop {
         app->Frame(dt);
         window->SwapBuffers();
         ++frames;
-#ifdef __EMSCRIPTEN__
-        PublishToPage("frames", double(frames));
-#endif
         if (options.maxFrames > 0 && frames >= options.maxFrames) return false;
         return !app->Done();
     }

@@ -15,6 +15,7 @@ namespace engine::platform {
 namespace {
 bool g_held = false;
 bool g_resumed = false;
+bool g_resized = true;
 double g_safe[4] = {0.0, 0.0, 0.0, 0.0};
 
 // The page's bits for its interruptions, as web/glue.js sends them.
@@ -35,6 +36,20 @@ void PublishToPage(const char* key, double value) {
 #endif
 }
 
+void PublishFrame(const FrameReport& r) {
+#ifdef __EMSCRIPTEN__
+    // clang-format off
+    EM_ASM({
+        var s = Module.undercutState = Module.undercutState || {};
+        s.frames = $0; s.clicks = $1; s.gameTime = $2; s.steps = $3; s.paused = $4;
+        s.stepMs = $5; s.drawMs = $6; s.prepareMs = $7;
+    }, r.frames, r.clicks, r.gameTime, r.steps, r.paused, r.stepMs, r.drawMs, r.prepareMs);
+    // clang-format on
+#else
+    (void)r;
+#endif
+}
+
 bool PageHoldsGame() {
     return g_held;
 }
@@ -42,6 +57,12 @@ bool PageHoldsGame() {
 bool TakePageResumed() {
     const bool was = g_resumed;
     g_resumed = false;
+    return was;
+}
+
+bool TakePageResized() {
+    const bool was = g_resized;
+    g_resized = false;
     return was;
 }
 
@@ -80,5 +101,7 @@ UNDERCUT_PAGE_EXPORT void undercut_page_safe_area(double left, double top, doubl
     const double in[4] = {left, top, right, bottom};
     for (int i = 0; i < 4; ++i)
         engine::platform::g_safe[i] = std::isfinite(in[i]) && in[i] > 0.0 ? std::fmin(in[i], 1e4) : 0.0;
+    // The page tells this on every resize and turn, when its size is to be read again too.
+    engine::platform::g_resized = true;
 }
 }

@@ -11,6 +11,13 @@ namespace engine::platform {
 
 void PublishToPage(const char* key, double value);
 
+// What the main loop tells the page after every frame, in one call.
+struct FrameReport {
+    double frames = 0.0, clicks = 0.0, gameTime = 0.0, steps = 0.0, paused = 0.0;
+    double stepMs = 0.0, drawMs = 0.0, prepareMs = 0.0;  // this frame's steps, drawing, renderer's own share
+};
+void PublishFrame(const FrameReport& report);
+
 // True while the page holds the game: its first screen asks for a tap (to start the sound), and until
 // that tap no game time passes.
 bool PageHoldsGame();
@@ -18,5 +25,8 @@ bool PageHoldsGame();
 bool TakePageResumed();
 // The safe area the page reported, in CSS pixels from each edge (left, top, right, bottom).
 void PageSafeAreaCss(double out[4]);
+// True once after the page was resized or turned (or its safe area changed): its size is worth
+// reading again.
+bool TakePageResized();
 
 }  // namespace engine::platform

@@ -129,6 +129,9 @@ Input* Window::Target() const {
 
 void Window::UpdateSize() {
 #ifdef __EMSCRIPTEN__
+    // Reading the page's layout costs the main thread: only when the page was resized or turned (it
+    // says so), and twice a second in case a change went unsaid.
+    if (!TakePageResized() && ++sizeChecks_ % 30 != 0 && fbWidth_ > 0) return;
     double cssW = 0, cssH = 0;
     emscripten_get_element_css_size("#canvas", &cssW, &cssH);
     // Phones report up to 3 pixels per CSS pixel; 2 keeps text sharp at a third of the fill cost.
