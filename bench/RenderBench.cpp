@@ -1,10 +1,11 @@
 // Rendering: the CPU time to submit one frame of a race view with a full grid of twenty cars (the
-// demo circuit, its barriers, trees and stand, the race screen), and the start-up work of the text
-// and sprite atlases. The frame benchmark needs a display: run it under xvfb-run -a when there is
-// none. GPU time is not measured (the frame is finished outside the timed part).
+// demo circuit, its barriers, trees and stand, the race screen) and of the game's own 10-car race,
+// and the start-up work of the text and sprite atlases. The frame benchmark needs a display: run it under
+// xvfb-run -a when there is none. GPU time is not measured (the frame is finished outside the timed part).
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <memory>
 
 #include "DemoScene.h"
@@ -12,11 +13,16 @@
 #include "engine/backends/platform/Window.h"
 #include "engine/core/Scene.h"
 #include "engine/render/Assets.h"
+#include "engine/render/Camera.h"
 #include "engine/render/Font.h"
 #include "engine/render/IconSet.h"
 #include "engine/render/SpriteAtlas.h"
 #include "engine/render/TextLayout.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/RichText.h"
+#include "game/Content/ContentLoader.h"
+#include "game/Racing/RaceStartView.h"
+#include "game/Scenes/RaceTemplates.h"
 
 namespace {
 
@@ -72,6 +78,61 @@ void BM_SubmitRaceFrame(benchmark::State& state) {
     state.counters["prepare_ms"] = s.prepareMilliseconds;
 }
 BENCHMARK(BM_SubmitRaceFrame)->Arg(5)->Arg(20)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// A frame of the game's own 10-car race (its track, cars, pit lane and race screen), as the page
+// draws it every frame: the renderer's own share (culling, batching, particles, the interface) is
+// what the main thread of a phone's browser spends beside the graphics calls.
+void BM_SubmitGameRaceFrame(benchmark::State& state) {
+    Context& c = Context::Get();
+    if (!c.renderer) {
+        state.SkipWithError("no display or no OpenGL ES 3 (run under xvfb-run -a)");
+        return;
+    }
+    auto catalog = Content::ContentLoader::Shared();
+    Properties::RaceRef race;
+    for (const auto& r : catalog->Races())
+        if (!r->IsTutorial && r->CarCount == 10) race = r;
+    if (!race) {
+        state.SkipWithError("no 10-car race in the content");
+        return;
+    }
+    Scene scene;
+    // The screen's camera, which shows the race's live virtual camera (as the game's main scene has).
+    GameObject& view = scene.CreateGameObject("Main Camera");
+    view.SetTag("MainCamera");
+    Camera& camera = view.AddComponent<Camera>();
+    camera.fieldOfView = 40.0f;
+    camera.farClip = 900.0f;
+    GameObject& root = scene.Instantiate(Scenes::RaceTemplate(catalog, race));
+    auto* grid = root.GetComponentInChildren<Racing::RaceStartView>(true);
+    for (int i = 0; i < 60 * 120 && !(grid && grid->IsShown()); ++i) scene.Step(1.0f / 60.0f);
+    if (grid && grid->_start) grid->_start->Click();
+    scene.StepSeconds(8.0);  // the lights, and the field under way
+    for (int i = 0; i < 3; ++i) c.renderer->Render(scene, c.window->Width(), c.window->Height());
+    glFinish();
+    double prepare = 0.0, interface = 0.0, effects = 0.0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        scene.Step(1.0f / 60.0f);
+        state.ResumeTiming();
+        c.renderer->Render(scene, c.window->Width(), c.window->Height());
+        state.PauseTiming();
+        prepare += c.renderer->Stats().prepareMilliseconds;
+        interface += c.renderer->Stats().interfaceMilliseconds;
+        effects += c.renderer->Stats().effectsMilliseconds;
+        glFinish();
+        state.ResumeTiming();
+    }
+    const gl::FrameStats& s = c.renderer->Stats();
+    state.counters["draw_calls"] = s.drawCalls;
+    state.counters["instances"] = s.instances;
+    state.counters["ui_vertices"] = s.uiVertices;
+    const double n = double(std::max<int64_t>(1, state.iterations()));
+    state.counters["prepare_ms"] = prepare / n;
+    state.counters["interface_ms"] = interface / n;
+    state.counters["effects_ms"] = effects / n;
+}
+BENCHMARK(BM_SubmitGameRaceFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_PaintIconSet(benchmark::State& state) {
     for (auto _ : state) {

@@ -97,7 +97,8 @@ bool WriteFile(const std::string& path, const std::string& text, std::string& wh
 
 }  // namespace
 
-Harness::Harness(engine::Scene& scene, float frameTime) : _scene(scene), _frameTime(frameTime) {
+Harness::Harness(engine::Scene& scene, float frameTime)
+    : _scene(scene), _frameTime(frameTime), _stepper(scene) {
     _sink = engine::Log::AddSink([this](const engine::LogLine& l) { _log.push_back(l.text); });
 }
 
@@ -110,7 +111,7 @@ void Harness::SetScreenshotter(Screenshotter shot) {
 }
 
 void Harness::Frame() {
-    _scene.Step(_frameTime);
+    _stepper.Advance(_frameTime);
 }
 
 void Harness::RunFrames(int frames) {

@@ -1,6 +1,8 @@
 #pragma once
 // The automation harness: runs the game on a fixed frame time and applies a script of inputs, writing
-// what a tester needs (the log, the save file, dumps of the visible widgets).
+// what a tester needs (the log, the save file, dumps of the visible widgets). Each frame of the frame
+// time runs the game's fixed steps that its time calls for, as a window's frame does
+// (engine/core/FixedSteps.h), so the frame time changes how often the script looks, not the race.
 //
 // A script is a JSON array of steps, each an object with one action:
 //   {"wait": S}                           run S game seconds (unscaled), at most a day
@@ -28,6 +30,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/undercut/Options.h"
+#include "engine/core/FixedSteps.h"
 #include "engine/core/Scene.h"
 
 namespace undercut {
@@ -73,6 +76,7 @@ private:
 
     engine::Scene& _scene;
     float _frameTime;
+    engine::FixedStepper _stepper;
     std::vector<std::string> _log;  // every line written while the harness lives
     int _sink = 0;
 };

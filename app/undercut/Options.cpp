@@ -40,6 +40,7 @@ std::string Usage() {
            "  --width W          the window's width (default 1280)\n"
            "  --height H         the window's height (default 720)\n"
            "  --shot FILE        write the window's frame after --frames frames (default 120), then quit\n"
+           "  --speed N          in the window: N times the game's steps a frame, 1 to 16 (tests)\n"
            "  --help             show this\n"
            "Without --headless the game opens its window; the mouse stands in for touch.\n"
            "Script steps: {\"wait\": S}, {\"key\": \"m\"}, {\"tap\": \"TEXT OR OBJECT PATH\"},\n"
@@ -125,6 +126,14 @@ bool ParseOptions(const std::vector<std::string>& args, Options& out, std::strin
         } else if (a == "--track") {
             if (!value(v)) return false;
             out.track = v;
+        } else if (a == "--speed") {
+            if (!value(v)) return false;
+            int n = 0;
+            if (!engine::ParseNumber(v, n) || n < 1 || n > 16) {
+                error = "--speed: \"" + v + "\" is not a whole number from 1 to 16";
+                return false;
+            }
+            out.speed = n;
         } else if (a == "--cars" || a == "--width" || a == "--height") {
             if (!value(v)) return false;
             int n = 0;

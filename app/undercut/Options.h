@@ -26,6 +26,7 @@ struct Options {
     int cars = 10;                   // --cars N: the testbed's cars
     int width = 1280, height = 720;  // --width, --height: the window's size
     std::string shot;                // --shot FILE: write the frame after --frames (default 120), then quit
+    int speed = 1;                   // --speed N: N times the game's steps per frame (tests), 1..16
 };
 
 // Parses the arguments after the program name. On a fault returns false with `error` naming the

@@ -1,5 +1,6 @@
 #include "app/undercut/Windowed.h"
 
+#include <chrono>
 #include <iostream>
 #include <memory>
 #ifdef __EMSCRIPTEN__
@@ -13,8 +14,8 @@
 #include "engine/backends/platform/SceneCapture.h"
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
-#include "game/Content/ContentLoader.h"
 #include "game/Content/ContentError.h"
+#include "game/Content/ContentLoader.h"
 #ifdef __EMSCRIPTEN__
 #include "engine/backends/platform/PageState.h"
 #include "engine/ui/UiAutomation.h"
@@ -35,6 +36,7 @@ struct Running {
     std::unique_ptr<Scenes::GameSession> session;
     std::unique_ptr<Racing::Car::DriveTestbed> testbed;
     long frames = 0;
+    std::chrono::steady_clock::time_point published;
     bool done = false;
     int status = 0;
 };
@@ -49,7 +51,8 @@ engine::Scene* StartGame(const Options& options) {
     if (options.testbed == "drive") {
         try {
             auto catalog = Content::ContentLoader::Shared();
-            Content::TrackRef track = options.track.empty() ? catalog->Tracks().front() : catalog->FindTrack(options.track);
+            Content::TrackRef track =
+                options.track.empty() ? catalog->Tracks().front() : catalog->FindTrack(options.track);
             if (!track) {
                 std::cerr << "undercut: --track: no track named \"" << options.track << "\"\n";
                 r.status = 2;
@@ -83,9 +86,11 @@ engine::Scene* StartGame(const Options& options) {
 // money and level once the profile is read, and the button a player would tap next (tapX / tapY:
 // its centre as fractions of the screen from the top left; tapTarget: its place in kTapTargets from
 // 1, 0 when none of them shows). A target is a button's text or its object path. Every button on
-// the screen is published too (PageButtons).
-constexpr const char* kTapTargets[] = {"START", "RACE", "PIT STOP",
-                                       "GarageCanvas/Races/Viewport/Row/Card 1/Face", "CONTINUE", "GOT IT"};
+// the screen is published too (PageButtons). A button under the open pause menu is covered, so then
+// the next one is the menu's RESUME.
+constexpr const char* kTapTargets[] = {
+    "START",    "RACE",   "PIT STOP", "GarageCanvas/Races/Viewport/Row/Card 1/Face",
+    "CONTINUE", "GOT IT", "RESUME"};
 
 void PublishGame(engine::Scene& scene) {
     PublishButtons(scene);
@@ -161,6 +166,7 @@ int RunWindowed(const Options& options) {
     host.window.width = opts.width;
     host.window.height = opts.height;
     if (!opts.shot.empty()) host.loop.fixedDeltaTime = opts.frameTime;
+    host.loop.speed = opts.speed;
 
     engine::platform::GameHooks hooks;
     hooks.start = [] { return StartGame(opts); };
@@ -179,10 +185,14 @@ int RunWindowed(const Options& options) {
             r.done = true;
         }
 #ifdef __EMSCRIPTEN__
-        // A few times a second is enough for the page.
-        if (r.session && r.frames % 6 == 1) {
-            PublishGame(scene);
-            PublishRace(scene);
+        // Four times a second is enough for the page (it walks the whole interface).
+        if (r.session && r.frames > 0) {
+            const auto now = std::chrono::steady_clock::now();
+            if (r.frames == 1 || now - r.published >= std::chrono::milliseconds(250)) {
+                r.published = now;
+                PublishGame(scene);
+                PublishRace(scene);
+            }
         }
 #endif
     };

@@ -16,7 +16,11 @@ struct State {
     std::vector<AudioRecorder*> recorders;
     VoiceId nextVoice = 1;
     float volume = 1.0f;
+    bool paused = false;
     Vec3 listener{0.0f};
+
+    // What the output hears.
+    float Heard() const { return paused ? 0.0f : volume; }
 };
 State& S() {
     static State s;
@@ -27,7 +31,7 @@ State& S() {
 std::unique_ptr<AudioBackend> Audio::SetBackend(std::unique_ptr<AudioBackend> backend) {
     if (!backend) backend = std::make_unique<SilentAudioBackend>();
     std::swap(S().backend, backend);
-    S().backend->SetListenerVolume(S().volume);
+    S().backend->SetListenerVolume(S().Heard());
     return backend;
 }
 
@@ -37,10 +41,20 @@ void AudioListener::SetVolume(float volume) {
     float v = volume > 0.0f ? (volume < 1.0f ? volume : 1.0f) : 0.0f;  // NaN reads as 0
     if (v == S().volume) return;
     S().volume = v;
-    AudioOut::ListenerVolume(v);
+    if (!S().paused) AudioOut::ListenerVolume(v);
 }
 
 float AudioListener::Volume() { return S().volume; }
+
+void AudioListener::SetPaused(bool paused) {
+    if (paused == S().paused) return;
+    S().paused = paused;
+    AudioOut::ListenerVolume(S().Heard());
+}
+
+bool AudioListener::Paused() {
+    return S().paused;
+}
 void AudioListener::SetPosition(const Vec3& position) { S().listener = position; }
 Vec3 AudioListener::Position() { return S().listener; }
 

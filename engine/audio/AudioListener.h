@@ -14,6 +14,11 @@ public:
     static void SetVolume(float volume);
     static float Volume();
 
+    // A paused game is silent: the output hears 0 while paused, and the volume above (the player's
+    // setting) is kept for the resume. The audio system follows the running scene's pause.
+    static void SetPaused(bool paused);
+    static bool Paused();
+
     static void SetPosition(const Vec3& position);
     static Vec3 Position();
 };

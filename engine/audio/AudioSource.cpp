@@ -48,7 +48,7 @@ void AudioSource::Play() {
         return;
     }
     StopOwn();
-    if (clip_) Start(clip_, 1.0f, true);
+    if (clip_) StartVoice(clip_, 1.0f, true);
 }
 
 void AudioSource::Stop() {
@@ -65,7 +65,7 @@ void AudioSource::PlayOneShot(AudioClipPtr clip, float volumeScale) {
         Log::Warning("AudioSource on \"" + gameObject().Path() + "\" cannot play while it is disabled");
         return;
     }
-    Start(std::move(clip), volumeScale > 0.0f ? volumeScale : 0.0f, false);
+    StartVoice(std::move(clip), volumeScale > 0.0f ? volumeScale : 0.0f, false);
 }
 
 bool AudioSource::IsClipPlaying() const {
@@ -97,7 +97,7 @@ VoiceParams AudioSource::ParamsFor(const Voice& v) const {
     return p;
 }
 
-void AudioSource::Start(AudioClipPtr clip, float scale, bool own) {
+void AudioSource::StartVoice(AudioClipPtr clip, float scale, bool own) {
     Voice v{AudioOut::NewVoiceId(), std::move(clip), 0.0, scene().clock().unscaledTime, scale, own, {}};
     v.sent = ParamsFor(v);
     AudioOut::Start(v.id, *v.clip, v.sent);

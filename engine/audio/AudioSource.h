@@ -86,7 +86,7 @@ private:
         VoiceParams sent;
     };
 
-    void Start(AudioClipPtr clip, float scale, bool own);
+    void StartVoice(AudioClipPtr clip, float scale, bool own);
     void StopOwn();
     VoiceParams ParamsFor(const Voice& v) const;
     // Called by the audio system every frame: moves voices on to the real time `now` and ends those

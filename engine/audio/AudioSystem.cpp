@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/audio/AudioListener.h"
 #include "engine/audio/AudioOut.h"
 #include "engine/audio/AudioSource.h"
 
@@ -17,6 +18,7 @@ void AudioSystem::Remove(AudioSource* s) { std::erase(sources_, s); }
 
 void AudioSystem::Run(FramePhase phase, const Clock& clock) {
     if (phase == FramePhase::FrameStart) {
+        AudioListener::SetPaused(clock.paused);
         for (auto* s : sources_) s->Advance(clock.unscaledTime);
     } else {
         for (auto* s : sources_) s->Sync();

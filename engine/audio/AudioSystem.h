@@ -2,8 +2,9 @@
 // AudioSystem: one scene's playing audio sources, moved on every frame. Made by the scene on first
 // use; sources register themselves while active and enabled.
 //
-// At the start of each frame, every voice moves on by the frame's real (unscaled) time times its
-// |pitch|, and voices that reached their clip's end stop. After LateUpdate (and after the camera has
+// At the start of each frame, the listener follows the scene's pause (a paused game is silent), every
+// voice moves on by the frame's real (unscaled) time times its |pitch|, and voices that reached their
+// clip's end stop. After LateUpdate (and after the camera has
 // placed the listener), changed gains and pitches go to the backend, then the backend ends its frame.
 
 #include <vector>

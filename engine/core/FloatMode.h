@@ -27,7 +27,7 @@ public:
     static bool Supported();
 
 private:
-    uint32_t saved_ = 0;
+    [[maybe_unused]] uint32_t saved_ = 0;  // not used where nothing can be flushed
 };
 
 }  // namespace engine

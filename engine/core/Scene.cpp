@@ -306,12 +306,13 @@ void Scene::Step(float dt) {
     inFrame_ = true;
 
     clock_.unscaledDeltaTime = dt;
-    clock_.deltaTime = dt * clock_.timeScale;
+    clock_.deltaTime = clock_.paused ? 0.0f : dt * clock_.timeScale;
     clock_.unscaledTime += dt;
     clock_.time += double(clock_.deltaTime);
 
     // 1.
     input_.Sample();
+    if (clock_.paused) input_.Withhold();
     RunSystems(FramePhase::FrameStart);
     // 2.
     RunStarts();
@@ -330,6 +331,14 @@ void Scene::Step(float dt) {
     ++clock_.frameCount;
     inFrame_ = false;
     g_current = saved;
+}
+
+void Scene::SetPaused(bool paused) {
+    if (paused == clock_.paused) return;
+    clock_.paused = paused;
+    // The frame that pauses or resumes is the pause menu's: the rest of it gives the game no input.
+    // The step under way keeps the time it began with; the next one stands still (or runs again).
+    if (inFrame_) input_.Withhold();
 }
 
 void Scene::StepFrames(int frames, float dt) {

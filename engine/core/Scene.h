@@ -11,7 +11,13 @@
 //   7. objects destroyed during the frame are removed (OnDisable, OnDestroy, bound subscriptions end);
 //   8. the frame is drawn, by the app after Step returns (skipped headless).
 // The frame's time is set before step 1. A time scale of 0 freezes the scaled clock, so timers, tweens
-// and routines that use DeltaTime stand still, while Update, LateUpdate and input go on.
+// and routines that use DeltaTime stand still, while Update, LateUpdate and input go on. A paused
+// scene (SetPaused) freezes the scaled clock the same way, whatever the time scale, and keeps the
+// frame's pointer and keys from the game's own reads (see Input.h): only the interface's event system
+// sees them, so the pause menu's buttons work and a tap on them reaches nothing underneath.
+//
+// Step runs one step of the game; an app never steps by the length of its displayed frame but by
+// fixed steps, as many as the frame's real time calls for (engine/core/FixedSteps.h).
 // Steps 1 to 7 run with subnormal floats flushed to zero (engine/core/FloatMode.h).
 //
 // The most recently constructed scene is the current one (Scene::Current): Time, Input and the
@@ -106,6 +112,13 @@ public:
     void StepFrames(int frames, float dt = 1.0f / 60.0f);
     // Steps frames of `dt` until `seconds` of unscaled time have passed.
     void StepSeconds(double seconds, float dt = 1.0f / 60.0f);
+
+    // The pause layer, apart from the time scale: while paused, game time stands still and the game's
+    // reads of input see nothing (the interface's event system still gets every event). Pausing or
+    // resuming during a frame also keeps the rest of that frame's input from the game, so neither the
+    // tap that opens the pause nor the one that closes it reaches anything below the pause menu.
+    void SetPaused(bool paused);
+    bool Paused() const { return clock_.paused; }
 
     const Clock& clock() const { return clock_; }
     Clock& clock() { return clock_; }

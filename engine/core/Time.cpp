@@ -20,6 +20,9 @@ float Time::TimeScale() { return C().timeScale; }
 void Time::SetTimeScale(float scale) {
     if (Scene* s = Scene::Current()) s->clock().timeScale = scale < 0.0f ? 0.0f : scale;
 }
+bool Time::Paused() {
+    return C().paused;
+}
 uint64_t Time::FrameCount() { return C().frameCount; }
 
 }  // namespace engine

@@ -7,9 +7,10 @@
 namespace engine {
 
 namespace {
+// The current scene's input as the game may read it: none while it is withheld.
 const Input* Current() {
     Scene* s = Scene::Current();
-    return s ? &s->input() : nullptr;
+    return s && !s->input().Withheld() ? &s->input() : nullptr;
 }
 }  // namespace
 
@@ -40,9 +41,16 @@ bool Input::GetKey(std::string_view key) { return Current() && Current()->KeyHel
 bool Input::GetMouseButtonDown(int b) { return Current() && Current()->ButtonWentDown(b); }
 bool Input::GetMouseButtonUp(int b) { return Current() && Current()->ButtonWentUp(b); }
 bool Input::GetMouseButton(int b) { return Current() && Current()->ButtonHeld(b); }
-Vec2 Input::MousePosition() { return Current() ? Current()->PointerPosition() : Vec2(0.0f); }
+Vec2 Input::MousePosition() {
+    // Where the pointer is stays known while its presses are withheld.
+    Scene* s = Scene::Current();
+    return s ? s->input().PointerPosition() : Vec2(0.0f);
+}
 int Input::TouchCount() { return Current() ? int(Current()->Touches().size()) : 0; }
-Touch Input::GetTouch(int i) { return Current()->Touches().at(size_t(i)); }
+Touch Input::GetTouch(int i) {
+    static const std::vector<Touch> none;
+    return (Current() ? Current()->Touches() : none).at(size_t(i));
+}
 
 void Input::KeyDown(std::string key) { queue_.push_back({Kind::KeyDown, std::move(key)}); }
 void Input::KeyUp(std::string key) { queue_.push_back({Kind::KeyUp, std::move(key)}); }
@@ -54,6 +62,7 @@ void Input::TouchMove(int id, Vec2 pos) { queue_.push_back({Kind::TouchMove, {},
 void Input::TouchEnd(int id, Vec2 pos) { queue_.push_back({Kind::TouchEnd, {}, pos, id}); }
 
 void Input::Sample() {
+    withheld_ = false;
     down_.clear();
     up_.clear();
     for (int b = 0; b < 3; ++b) buttonDown_[b] = buttonUp_[b] = false;

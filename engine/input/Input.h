@@ -5,6 +5,13 @@
 // arrive between two frames are both seen in the next one.
 //
 // Pointer positions are in screen pixels, origin at the bottom left, y up.
+//
+// Two kinds of reader: the game's components read the static queries (Input::GetMouseButtonUp and the
+// rest); the interface's event system and the platform read a scene's Input through the instance
+// queries. A withheld frame (a paused scene, or the frame a pause begins or ends) answers the static
+// queries as if nothing were pressed, held or touched, while the instance queries still see
+// everything: the pause menu gets its taps and the game under it gets none. Game code reads the
+// statics so that the pause holds for it too.
 
 #include <set>
 #include <string>
@@ -56,6 +63,9 @@ public:
 
     // Applies the events queued since the last call. Called by the scene at the start of a frame.
     void Sample();
+    // Keeps this frame's input from the static queries until the next Sample.
+    void Withhold() { withheld_ = true; }
+    bool Withheld() const { return withheld_; }
 
     // Instance queries (the statics above read the current scene's input through these).
     bool KeyWentDown(std::string_view key) const { return down_.count(std::string(key)) > 0; }
@@ -82,6 +92,7 @@ private:
     Vec2 pointer_{0.0f};
     std::vector<Touch> touches_;
     int primaryFinger_ = -1;
+    bool withheld_ = false;
 };
 
 }  // namespace engine

@@ -40,7 +40,7 @@ Subscription StartRoutine(std::function<bool()> step) {
     return Current().Add(FramePhase::EndOfFrame, -1, std::move(step));
 }
 
-FrameStreams::FrameStreams(Scene& scene) : scene_(scene), self_(std::make_shared<FrameStreams*>(this)) {}
+FrameStreams::FrameStreams(Scene&) : self_(std::make_shared<FrameStreams*>(this)) {}
 
 FrameStreams::~FrameStreams() { *self_ = nullptr; }
 

@@ -45,7 +45,6 @@ private:
     std::deque<Entry>& List(FramePhase p) { return lists_[unsigned(p)]; }
     void Remove(uint64_t id);
 
-    Scene& scene_;
     // A deque keeps its entries in place as more are added, and entries are only erased while no
     // list runs, so a running entry is called where it stands.
     std::deque<Entry> lists_[4];

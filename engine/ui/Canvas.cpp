@@ -36,6 +36,21 @@ void Canvas::SetScaling(const CanvasScaling& s) {
     RectTransform::MarkLayoutChanged();
 }
 
+void Canvas::SetFitsSafeArea(bool fits) {
+    if (fits == fitsSafeArea_) return;
+    fitsSafeArea_ = fits;
+    RectTransform::MarkLayoutChanged();
+}
+
+Rect Canvas::SafeRect() const {
+    const Vec2 size = Size();
+    if (!fitsSafeArea_) return Rect{0.0f, 0.0f, size.x, size.y};
+    const ScreenInsets in = Screen::SafeArea();
+    const float k = 1.0f / ScaleFactor();
+    return Rect{in.left * k, in.bottom * k, size.x - (in.left + in.right) * k,
+                size.y - (in.top + in.bottom) * k};
+}
+
 bool Canvas::IsRootCanvas() const {
     for (const GameObject* p = gameObject().Parent(); p; p = p->Parent())
         if (p->GetComponent<Canvas>()) return false;

@@ -11,12 +11,19 @@
 // every element's Transform::Position() is its pivot in canvas space, as long as the canvas object is
 // a root or sits under objects at the world origin (canvas space itself never depends on that).
 //
+// A root canvas lays its elements out inside the screen's safe area (Screen::SafeArea: the part no
+// camera cut-out, rounded corner or home bar covers), so that everything anchored to its edges lands
+// inside it; canvas space itself stays the whole screen. An element that must cover the whole screen
+// (a backdrop, a fade) says so with RectTransform::SetIgnoresSafeArea; a canvas that should not fit
+// the safe area at all, with SetFitsSafeArea(false).
+//
 // Canvases are drawn in ascending SortOrder (equal orders: in the order they first woke); a
 // later canvas is above an earlier one. A Canvas under another Canvas is not a canvas of its own: it
 // is laid out, drawn and hit as a plain element of the outer one.
 
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
+#include "engine/ui/Rect.h"
 
 namespace engine::ui {
 
@@ -59,6 +66,13 @@ public:
     Vec2 ScreenToCanvas(Vec2 screenPoint) const { return scaling_.ScreenToCanvas(screenPoint, ScreenSize()); }
     Vec2 CanvasToScreen(Vec2 canvasPoint) const { return scaling_.CanvasToScreen(canvasPoint, ScreenSize()); }
 
+    // Whether the elements are laid out inside the screen's safe area (on by default).
+    bool FitsSafeArea() const { return fitsSafeArea_; }
+    void SetFitsSafeArea(bool fits);
+    // The rectangle the elements are laid out in, in canvas space: the safe area, or the whole canvas
+    // when the canvas does not fit it.
+    Rect SafeRect() const;
+
     // Not under another Canvas.
     bool IsRootCanvas() const;
     // The outermost canvas this component's object belongs to (this one when it is a root).
@@ -72,6 +86,7 @@ protected:
 private:
     CanvasScaling scaling_;
     int sortOrder_ = 0;
+    bool fitsSafeArea_ = true;
 };
 
 // The outermost canvas above `g` (or on it), or null when `g` is not part of a canvas.

@@ -81,7 +81,8 @@ void EventSystem::SyncLayout() {
             continue;
         }
         const Vec2 size = c->Size();
-        if (sameHierarchy && cache.layoutStamp == layout && cache.size == size) {
+        const Rect safe = c->SafeRect();
+        if (sameHierarchy && cache.layoutStamp == layout && cache.size == size && cache.safe == safe) {
             // The same objects in the same places, laid out from the same frames: of the whole walk
             // only the elements whose transforms were moved since have anything to do. Every recorded
             // object is still alive, or the hierarchy stamp would have moved.
@@ -107,6 +108,7 @@ void EventSystem::SyncLayout() {
         cache.layoutStamp = layout;
         cache.transformsSeen = Transform::GlobalChangeStamp();
         cache.size = size;
+        cache.safe = safe;
         cache.valid = true;
     }
 }

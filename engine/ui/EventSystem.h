@@ -75,6 +75,7 @@ private:
         // transform anywhere has, and a quiet canvas has nothing to do at all.
         uint64_t transformsSeen = 0;
         Vec2 size{-1.0f};
+        Rect safe;
         bool root = false;
         bool valid = false;
     };

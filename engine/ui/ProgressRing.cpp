@@ -26,7 +26,7 @@ void ProgressRing::SetThickness(float t) {
 }
 
 void ProgressRing::SetSegments(int n) {
-    n = std::max(n, 3);
+    n = n <= 0 ? 0 : std::max(n, 3);
     if (n == segments_) return;
     segments_ = n;
     SetDirty();
@@ -62,11 +62,14 @@ void ProgressRing::Build(UiMeshBuilder& mesh) {
     Vec2 centre = r.Center();
     const float top = 0.5f * kPi;
     const float turn = 2.0f * kPi;
-    AddBand(mesh, r, centre, inner, outer, top, -turn, segments_, baseColor_);
-    if (progress_ > 0.0f) {
-        int steps = std::max(1, int(std::ceil(float(segments_) * progress_)));
-        AddBand(mesh, r, centre, inner, outer, top, -turn * progress_, steps, GetColor());
-    }
+    const int segments = segments_ > 0 ? segments_ : std::clamp(int(std::ceil(turn * outer / 6.0f)), 16, 64);
+    // The progress from the top, clockwise; the base over the rest of the turn.
+    const int steps =
+        progress_ > 0.0f ? std::clamp(int(std::ceil(float(segments) * progress_)), 1, segments) : 0;
+    if (steps > 0) AddBand(mesh, r, centre, inner, outer, top, -turn * progress_, steps, GetColor());
+    if (progress_ < 1.0f)
+        AddBand(mesh, r, centre, inner, outer, top - turn * progress_, -turn * (1.0f - progress_),
+                std::max(1, segments - steps), baseColor_);
 }
 
 }  // namespace engine::ui

@@ -26,8 +26,35 @@ const Canvas* RectTransform::DrivingCanvas() const {
 
 Vec2 RectTransform::EffectivePivot() const { return DrivingCanvas() ? Vec2(0.0f) : pivot_; }
 
+namespace {
+// The frame a root canvas gives its children: its safe area, and its whole rectangle for those that
+// ignore it.
+RectTransform::LayoutFrame CanvasFrame(const Canvas& c, uint64_t id) {
+    const Rect safe = c.SafeRect();
+    const Vec2 size(std::max(safe.w, 1e-3f), std::max(safe.h, 1e-3f));
+    RectTransform::LayoutFrame f{size, -safe.Min() / size, id};
+    f.wholeSize = c.Size();
+    return f;
+}
+}  // namespace
+
 RectTransform::ParentFrame RectTransform::FrameForChildren() const {
+    if (const Canvas* c = DrivingCanvas()) return CanvasFrame(*c, gameObject().InstanceId());
     return ParentFrame{Size(), EffectivePivot(), gameObject().InstanceId()};
+}
+
+RectTransform::ParentFrame RectTransform::Within(const ParentFrame& parent) const {
+    if (!ignoresSafeArea_ || parent.wholeSize.x < 0.0f) return parent;
+    return ParentFrame{parent.wholeSize, parent.wholePivot, parent.id};
+}
+
+void RectTransform::SetIgnoresSafeArea(bool ignores) {
+    if (ignores == ignoresSafeArea_) return;
+    MarkLayoutChanged();
+    Sync();
+    ignoresSafeArea_ = ignores;
+    Sync();
+    SyncChildren();
 }
 
 RectTransform::ParentFrame RectTransform::ParentFrameNow() const {
@@ -43,19 +70,20 @@ RectTransform::LayoutFrame RectTransform::PlainFrame(const GameObject& g) {
 
 RectTransform::LayoutFrame RectTransform::SyncDown(const LayoutFrame& parent) const {
     SyncWith(parent);
-    const Canvas* c = DrivingCanvas();
-    return LayoutFrame{c ? c->Size() : SizeIn(parent), c ? Vec2(0.0f) : pivot_, gameObject().InstanceId()};
+    if (const Canvas* c = DrivingCanvas()) return CanvasFrame(*c, gameObject().InstanceId());
+    return LayoutFrame{SizeIn(parent), pivot_, gameObject().InstanceId()};
 }
 
-Vec2 RectTransform::AnchorReference(const ParentFrame& parent) const {
+Vec2 RectTransform::AnchorReference(const ParentFrame& frame) const {
+    const ParentFrame parent = Within(frame);
     Vec2 parentMin = -parent.pivot * parent.size;
     Vec2 boxMin = parentMin + anchorMin_ * parent.size;
     Vec2 boxMax = parentMin + anchorMax_ * parent.size;
     return boxMin + (boxMax - boxMin) * pivot_;
 }
 
-Vec2 RectTransform::SizeIn(const ParentFrame& parent) const {
-    return parent.size * (anchorMax_ - anchorMin_) + sizeDelta_;
+Vec2 RectTransform::SizeIn(const ParentFrame& frame) const {
+    return Within(frame).size * (anchorMax_ - anchorMin_) + sizeDelta_;
 }
 
 Vec2 RectTransform::Size() const {
@@ -149,7 +177,7 @@ void RectTransform::SetSizeDelta(Vec2 d) {
 }
 
 void RectTransform::SetSize(Vec2 size) {
-    ParentFrame parent = ParentFrameNow();
+    ParentFrame parent = Within(ParentFrameNow());
     SetSizeDelta(size - parent.size * (anchorMax_ - anchorMin_));
 }
 

@@ -58,6 +58,11 @@ public:
     // Anchors over the whole parent and no size delta: the element covers its parent.
     void Stretch();
 
+    // Directly under a canvas that fits the screen's safe area, the element is laid out in the whole
+    // canvas instead (a backdrop or a fade that must cover the whole screen). Off by default.
+    bool IgnoresSafeArea() const { return ignoresSafeArea_; }
+    void SetIgnoresSafeArea(bool ignores);
+
     // The element's rectangle in its own space: relative to its pivot, before rotation and scale.
     Rect LocalRect() const;
 
@@ -86,6 +91,10 @@ public:
         Vec2 size{0.0f};
         Vec2 pivot{0.0f};
         uint64_t id = 0;  // the parent object's instance id, 0 for none
+        // A canvas gives its children its safe area above, and its whole rectangle here for those that
+        // ignore the safe area (a width below 0: the frame is the parent's whole rectangle).
+        Vec2 wholeSize{-1.0f};
+        Vec2 wholePivot{0.0f};
 
         // The parent's rectangle in its own space.
         Rect LocalRect() const { return Rect{-pivot.x * size.x, -pivot.y * size.y, size.x, size.y}; }
@@ -118,6 +127,9 @@ private:
     // The point anchoredPosition 0 puts the pivot at, in the parent's space.
     Vec2 AnchorReference(const ParentFrame& parent) const;
     Vec2 SizeIn(const ParentFrame& parent) const;
+    // The part of the parent's frame this element is laid out in (the whole canvas when it ignores
+    // the safe area).
+    ParentFrame Within(const ParentFrame& parent) const;
     void SyncWith(const ParentFrame& parent) const;
     // After a change of this element's size or pivot: the children's anchor points moved.
     void SyncChildren() const;
@@ -130,6 +142,7 @@ private:
     Vec2 anchorMax_{0.5f};
     Vec2 pivot_{0.5f};
     Vec2 sizeDelta_{100.0f};
+    bool ignoresSafeArea_ = false;
     // Layout state, brought up to date by Sync (hence mutable).
     mutable Vec2 anchoredPosition_{0.0f};
     mutable Vec2 reference_{0.0f};  // anchor reference the Transform was last placed from

@@ -4,7 +4,9 @@
 #include <string>
 
 #include "engine/core/Log.h"
+#include "engine/core/Time.h"
 #include "engine/input/Input.h"
+#include "engine/reactive/FrameStreams.h"
 #include "game/Game/GameView.h"
 #include "game/Vorlo/Utility/Utils.h"
 
@@ -48,6 +50,7 @@ void GameCore::ShowGarage(bool shown) {
 
 void GameCore::LoadTutorial() {
     ShowGarage(false);
+    _currentIndex = kTutorialIndex;
     if (_tutorial)
         _currentRace = engine::Ptr<engine::GameObject>(&scene().Instantiate(_tutorial));
     else
@@ -64,6 +67,7 @@ void GameCore::LoadRace(int i) {
         return;
     }
     ShowGarage(false);
+    _currentIndex = i;
     _currentRace = engine::Ptr<engine::GameObject>(&scene().Instantiate(_racePrefabs[size_t(i)]));
     GameView::Instance().Overlay(1.0f);
     if (auto* a = Analytics()) a->LevelStarted(true, Profile().Level.Value());
@@ -76,6 +80,47 @@ void GameCore::EndRace() {
     ShowGarage(true);
     if (auto* a = Analytics()) a->LevelFinished(true, Profile().Level.Value());
     Profile().Level.SetValue(Vorlo::Utility::Utils::SaturatingAdd(Profile().Level.Value(), 1));
+}
+
+bool GameCore::LeaveRace() {
+    engine::GameObject* race = _currentRace.get();
+    if (!race) return false;
+    scene().Destroy(race);
+    _currentRace.reset();
+    // A race left during a tutorial prompt, or from the pause menu, must not leave the game's clock
+    // stopped for the garage.
+    engine::Time::SetTimeScale(1.0f);
+    scene().SetPaused(false);
+    return true;
+}
+
+int GameCore::ReportedLevel() const {
+    // The tutorial is always level 0.
+    return _currentIndex == kTutorialIndex ? 0 : Profile().Level.Value();
+}
+
+void GameCore::AbandonRace() {
+    if (!LeaveRace()) return;
+    GameView::Instance().Overlay(1.0f);
+    ShowGarage(true);
+    if (auto* a = Analytics()) a->LevelFinished(false, ReportedLevel());
+}
+
+void GameCore::RestartRace() {
+    const int index = _currentIndex;
+    if (!LeaveRace()) return;
+    if (auto* a = Analytics()) a->LevelFinished(false, ReportedLevel());
+    // Covered until the new copy fades in: between the two there is nothing to show.
+    GameView::Instance().Overlay(1.0f);
+    // The old copy is removed at the end of this frame; the new one is made at the start of the next,
+    // so that nothing of the two races ever meets.
+    _restart = engine::NextFrame([this, index] {
+        if (_currentRace) return;  // something else started a race meanwhile
+        if (index == kTutorialIndex)
+            LoadTutorial();
+        else
+            LoadRace(index);
+    });
 }
 
 void GameCore::Update() {

@@ -13,6 +13,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Object.h"
 #include "engine/core/Scene.h"
+#include "engine/reactive/Subscription.h"
 #include "game/Game/Profile.h"
 #include "game/Vorlo/Services/IAnalyticsService.h"
 #include "game/Vorlo/Utility/GenericSingleton.h"
@@ -37,6 +38,14 @@ public:
     // Ends the running race: destroys it, covers the screen, shows the garage, reports the level as
     // finished and counts it. Called by the results screen when the player is done.
     void EndRace();
+    // Leaves the running race unfinished (the pause menu's way back to the garage): an abandon. The
+    // race copy goes and the garage comes back as at a race's end, but the save records no race end:
+    // no prize (none was paid), the level counter stays, and analytics hear the level failed. The
+    // game's clock is given back whole (a tutorial prompt may have stopped it; the pause is lifted).
+    void AbandonRace();
+    // Abandons the running race and starts the same one again from its template (the tutorial as the
+    // tutorial, once more): the save as after an abandon, and analytics hear the level start again.
+    void RestartRace();
 
     // The race (or tutorial) copy now running; null in the garage.
     engine::GameObject* CurrentRace() const { return _currentRace.get(); }
@@ -51,7 +60,15 @@ private:
     void ShowGarage(bool shown);
     Vorlo::Services::IAnalyticsService* Analytics() const;
 
+    // Tears the running race down and gives the clock back; true when there was one.
+    bool LeaveRace();
+    // The level analytics hear for the running race.
+    int ReportedLevel() const;
+
     engine::Ptr<engine::GameObject> _currentRace;
+    engine::Subscription _restart;       // the new copy of a restarted race, made the frame after
+    int _currentIndex = kTutorialIndex;  // the running race's place in _racePrefabs
+    static constexpr int kTutorialIndex = -1;
     // The adapter found on this object; reached only while its component lives.
     engine::Ptr<engine::Component> _analyticsComponent;
     Vorlo::Services::IAnalyticsService* _analytics = nullptr;

@@ -86,6 +86,7 @@ engine::GameObject& BuildGameViewCanvas(engine::Scene& scene, int sortOrder) {
     // takes taps.
     ui::RectTransform& overlayRect = ui::CreateUiObject(top, "Overlay");
     overlayRect.Stretch();
+    overlayRect.SetIgnoresSafeArea(true);  // the cover hides the whole screen
     ui::Image& overlay = overlayRect.gameObject().AddComponent<ui::Image>();
     overlay.SetColor(Color(0.0f, 0.0f, 0.0f, 0.0f));
     overlay.SetRaycastTarget(false);

@@ -22,6 +22,7 @@
 #include "game/Racing/Views/StartLigthView.h"
 #include "game/Scenes/HudKit.h"
 #include "game/Scenes/Minimap.h"
+#include "game/Scenes/PauseMenu.h"
 #include "game/Scenes/RaceHudParts.h"
 #include "game/Scenes/RaceHudSprites.h"
 #include "game/Scenes/ResultScreens.h"
@@ -97,7 +98,8 @@ void BuildStandings(GameObject& canvas, Blockers& blockers) {
         Element(canvas, "Standings", kTopLeft, Vec2(kEdge, -kEdge), Vec2(kRowWidth, 10.0f * kRowSpacing));
     auto& view = r.gameObject().AddComponent<Racing::Views::StandingsView>();
     view._content = Ptr<engine::Transform>(&r.transform());
-    view._rowTemplate = engine::Template{"StandingRow", [](engine::Scene& s) -> GameObject& { return BuildStandingRow(s); }};
+    view._rowTemplate =
+        engine::Template{"StandingRow", [](engine::Scene& s) -> GameObject& { return BuildStandingRow(s); }};
     view._rowSpacing = kRowSpacing;
     BuildStandingRow(canvas.scene()).SetParent(&r.gameObject(), false);
     blockers.childrenOf.push_back(&r);
@@ -154,6 +156,7 @@ GameObject& BuildRaceHud(engine::Scene& scene, GameObject& parent,
 
     for (RectTransform* r : blockers.elements) layout._avoid.emplace_back(r);
     for (RectTransform* r : blockers.childrenOf) layout._avoidChildren.emplace_back(r);
+    BuildPauseMenu(scene, parent);
     return root;
 }
 

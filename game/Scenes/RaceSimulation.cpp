@@ -8,6 +8,7 @@
 #include <limits>
 #include <memory>
 
+#include "engine/core/FixedSteps.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
@@ -223,6 +224,7 @@ private:
     const Content::CatalogRef& _catalog;
     const RaceSimulationOptions& _options;
     engine::Scene _scene;
+    engine::FixedStepper _stepper{_scene};
     RaceReport _report;
     Racing::RaceInstaller* _installer = nullptr;
     Racing::RaceStartView* _grid = nullptr;
@@ -235,7 +237,7 @@ private:
     bool _pressed = false;
     double _green = -1.0;
     double _nextSample = 0.0;
-    uint64_t _frames = 0;
+    uint64_t _frames = 0;  // steps of the game run
     // The standings check's running state: the progress and name of the car placed just ahead.
     double _previous = 1e9;
     std::string _previousName;
@@ -332,13 +334,20 @@ void Simulation::Sample() {
     }
 }
 
+// The simulated player looks before every step of the game, so the race is the same whatever the
+// frame time.
 void Simulation::StepUntilResults() {
     CarStateManager& player = *_installer->PlayerCar();
-    const float dt = _options.FrameTime;
-    while (!_installer->ResultsShown()) {
-        if (Now() > _options.MaxSeconds || (_options.MaxFrames && _frames >= _options.MaxFrames)) break;
+    bool over = false;
+    auto beforeStep = [&]() -> bool {
+        if (_installer->ResultsShown() || Now() > _options.MaxSeconds ||
+            (_options.MaxFrames && _frames >= _options.MaxFrames)) {
+            over = true;
+            return false;
+        }
         // The simulated player taps the tutorial's prompts away as soon as they come.
-        if (TutorialView* tutorial = TutorialView::Find(); tutorial && tutorial->Holding()) tutorial->Dismiss();
+        if (TutorialView* tutorial = TutorialView::Find(); tutorial && tutorial->Holding())
+            tutorial->Dismiss();
         if (!_pressed && _grid && _grid->IsShown()) {
             if (_options.Player.Tyre)
                 for (const auto& entry : _grid->_tyreButtons)
@@ -360,9 +369,10 @@ void Simulation::StepUntilResults() {
             _player.Drive(player, LapCount());
             Sample();
         }
-        _scene.Step(dt);
         ++_frames;
-    }
+        return true;
+    };
+    while (!over) _stepper.Advance(_options.FrameTime, beforeStep);
 }
 
 // What each stop cost: the stretch from the pit entry on the lap of the stop to the end of the pit
@@ -497,8 +507,8 @@ RaceReport Simulation::Run() {
     engine::GameObject& root = _scene.Instantiate(RaceTemplate(_catalog, race));
     _installer = root.GetComponentInChildren<Racing::RaceInstaller>(true);
     _grid = root.GetComponentInChildren<Racing::RaceStartView>(true);
-    _scene.Step(_options.FrameTime);  // the installer sets the race up in the first frame
-    _frames = 1;
+    _stepper.Advance(_options.FrameTime);  // the installer sets the race up in the first step
+    _frames = _scene.clock().frameCount;
     _controller = _installer->GetRace();
     _track = _installer->Track;
     _lane = _installer->PitLane;

@@ -52,10 +52,13 @@ struct RaceSimulationOptions {
     Properties::RaceRef Race;
     uint64_t Seed = 1;
     PlayerStrategy Player;
+    // The length of a displayed frame. The race steps at the game's fixed 1/60 s whatever it is, and
+    // the stand-in player looks before every step, so the report is the same for any frame time.
     float FrameTime = 1.0f / 60.0f;
     // A race that has not reached its results after this much game time is given up (and fails).
     double MaxSeconds = 3600.0;
-    // Stop after this many frames even before the results (0: no limit). The golden race uses it.
+    // Stop after this many steps of the game even before the results (0: no limit). The golden race
+    // uses it.
     uint64_t MaxFrames = 0;
     // While the race runs, the publisher SDK's events and advert requests go nowhere (its default
     // backend would append them to the analytics log beside the player's save); its default backend

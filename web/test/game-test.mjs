@@ -21,7 +21,7 @@ process.env.UNDERCUT_PAGE_DIR = process.env.UNDERCUT_PAGE_DIR || 'build/web/app/
 const { fail, launch, phone, pictureStats, readPng, root, server, url } = await import('./page-harness.mjs');
 const { readSave: readStored, writeSave: writeStored, savePath } = await import('./page-save.mjs');
 
-const targets = ['none', 'START', 'RACE', 'PIT STOP', 'the first race card', 'CONTINUE', 'GOT IT'];
+const targets = ['none', 'START', 'RACE', 'PIT STOP', 'the first race card', 'CONTINUE', 'GOT IT', 'RESUME'];
 
 // Solid pure white blocks of at least `side` CSS pixels each way: what an image without its texture or
 // a sprite that failed to draw looks like. Text and thin lines are never this solid. The picture is

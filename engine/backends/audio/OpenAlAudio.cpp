@@ -31,9 +31,9 @@ OpenAlAudio::OpenAlAudio() {
 
 OpenAlAudio::~OpenAlAudio() {
     if (!context_) return;
-    for (auto& [voice, src] : voices_) {
-        alSourceStop(src);
-        free_.push_back(src);
+    for (auto& [id, voice] : voices_) {
+        alSourceStop(voice.source);
+        free_.push_back(voice.source);
     }
     for (unsigned s : free_) {
         ALuint id = s;
@@ -67,19 +67,33 @@ unsigned OpenAlAudio::BufferFor(const AudioClip& clip) {
     return buf;
 }
 
-void OpenAlAudio::Apply(unsigned source, const VoiceParams& p) {
-    float pitch = std::abs(p.pitch);
-    alSourcef(source, AL_GAIN, std::clamp(p.gain, 0.0f, 1.0f));
-    alSourcei(source, AL_LOOPING, p.loop ? AL_TRUE : AL_FALSE);
-    ALint state = 0;
-    alGetSourcei(source, AL_SOURCE_STATE, &state);
+void OpenAlAudio::Apply(Voice& v, const VoiceParams& p) {
+    const float gain = std::clamp(p.gain, 0.0f, 1.0f);
+    const float pitch = std::abs(p.pitch);
+    if (v.fresh || std::abs(gain - std::clamp(v.applied.gain, 0.0f, 1.0f)) >= 0.005f ||
+        (gain == 0.0f) != (v.applied.gain <= 0.0f)) {
+        alSourcef(v.source, AL_GAIN, gain);
+        v.applied.gain = gain;
+    }
+    if (v.fresh || p.loop != v.applied.loop) {
+        alSourcei(v.source, AL_LOOPING, p.loop ? AL_TRUE : AL_FALSE);
+        v.applied.loop = p.loop;
+    }
     if (pitch < 1e-3f) {
         // A pitch of 0 holds the voice where it is.
-        if (state == AL_PLAYING) alSourcePause(source);
+        if (v.started && !v.held) alSourcePause(v.source);
+        v.held = true;
+        v.fresh = false;
         return;
     }
-    alSourcef(source, AL_PITCH, std::clamp(pitch, 0.05f, 4.0f));
-    if (state == AL_PAUSED) alSourcePlay(source);
+    const float played = std::clamp(pitch, 0.05f, 4.0f);
+    if (v.fresh || std::abs(played - v.applied.pitch) >= 0.0025f * v.applied.pitch) {
+        alSourcef(v.source, AL_PITCH, played);
+        v.applied.pitch = played;
+    }
+    if (v.held && v.started) alSourcePlay(v.source);  // on from where it was held
+    v.held = false;
+    v.fresh = false;
 }
 
 void OpenAlAudio::StartVoice(VoiceId voice, const AudioClip& clip, const VoiceParams& params) {
@@ -104,30 +118,33 @@ void OpenAlAudio::StartVoice(VoiceId voice, const AudioClip& clip, const VoicePa
         return;
     }
     alSourcei(src, AL_BUFFER, ALint(buf));
-    Apply(src, params);
-    if (std::abs(params.pitch) >= 1e-3f) alSourcePlay(src);
-    voices_[voice] = src;
+    Voice& v = voices_[voice] = Voice{};
+    v.source = src;
+    Apply(v, params);
+    // A voice started at a pitch of 0 waits, unplayed, for a pitch.
+    if (!v.held) {
+        alSourcePlay(src);
+        v.started = true;
+    }
 }
 
 void OpenAlAudio::UpdateVoice(VoiceId voice, const VoiceParams& params) {
     auto it = voices_.find(voice);
     if (it == voices_.end()) return;
-    ALint state = 0;
-    alGetSourcei(it->second, AL_SOURCE_STATE, &state);
-    if (state == AL_INITIAL && std::abs(params.pitch) >= 1e-3f) {
-        Apply(it->second, params);
-        alSourcePlay(it->second);
-        return;
+    Voice& v = it->second;
+    Apply(v, params);
+    if (!v.started && !v.held) {
+        alSourcePlay(v.source);
+        v.started = true;
     }
-    Apply(it->second, params);
 }
 
 void OpenAlAudio::StopVoice(VoiceId voice) {
     auto it = voices_.find(voice);
     if (it == voices_.end()) return;
-    alSourceStop(it->second);
-    alSourcei(it->second, AL_BUFFER, 0);
-    free_.push_back(it->second);
+    alSourceStop(it->second.source);
+    alSourcei(it->second.source, AL_BUFFER, 0);
+    free_.push_back(it->second.source);
     voices_.erase(it);
 }
 

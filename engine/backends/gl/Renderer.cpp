@@ -69,7 +69,7 @@ Renderer::~Renderer() {
     glDeleteProgram(skyProgram_);
     glDeleteVertexArrays(1, &skyVao_);
     glDeleteBuffers(1, &skyVbo_);
-    glDeleteBuffers(1, &instanceVbo_);
+    glDeleteTextures(1, &instanceTex_);
     glDeleteFramebuffers(1, &shadowFbo_);
     glDeleteTextures(1, &shadowTex_);
     glDeleteTextures(1, &whiteTex_);
@@ -148,6 +148,11 @@ bool Renderer::Init() {
     wu_.fog = loc("uFog");
     wu_.shadowTexel = loc("uShadowTexel");
     wu_.shadowBias = loc("uShadowBias");
+    worldInstances_ = loc("uInstances");
+    worldInstanceBase_ = loc("uInstanceBase");
+    shadowInstances_ = glGetUniformLocation(shadowProgram_, "uInstances");
+    shadowInstanceBase_ = glGetUniformLocation(shadowProgram_, "uInstanceBase");
+    shadowLightViewProj_ = glGetUniformLocation(shadowProgram_, "uLightViewProj");
 
     // Full-screen quad for the sky.
     const float quad[] = {-1, -1, 1, -1, -1, 1, 1, 1};
@@ -160,7 +165,12 @@ bool Renderer::Init() {
     glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 8, nullptr);
     glBindVertexArray(0);
 
-    glGenBuffers(1, &instanceVbo_);
+    glGenTextures(1, &instanceTex_);
+    glBindTexture(GL_TEXTURE_2D, instanceTex_);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
 
     const uint8_t white[4] = {255, 255, 255, 255};
     glGenTextures(1, &whiteTex_);
@@ -221,10 +231,6 @@ Renderer::GpuMesh* Renderer::Upload(const Mesh& mesh) {
         glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, kVertexStride, reinterpret_cast<void*>(24));
         glEnableVertexAttribArray(3);
         glVertexAttribPointer(3, 4, GL_UNSIGNED_BYTE, GL_TRUE, kVertexStride, reinterpret_cast<void*>(32));
-        for (GLuint i = 4; i <= 9; ++i) {
-            glEnableVertexAttribArray(i);
-            glVertexAttribDivisor(i, 1);
-        }
         glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ibo);
         glBindVertexArray(0);
     }
@@ -330,8 +336,15 @@ void Renderer::Render(Scene& scene, int width, int height) {
             if (c->gameObject().CompareTag("MainCamera")) main = c;
         const Transform& t = main->transform();
         auto t0 = std::chrono::steady_clock::now();
-        effects_->Update(world, scene.clock().deltaTime, t.Right(), t.Up());
-        stats_.prepareMilliseconds += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+        // The game time since the last picture: a frame may have run several of the game's steps, or
+        // none (particles move on with the game, at any frame rate, and stand still while it does).
+        const double now = scene.clock().time;
+        const float dt = effectsTime_ < 0.0 ? 0.0f : float(std::clamp(now - effectsTime_, 0.0, 0.25));
+        effectsTime_ = now;
+        effects_->Update(world, dt, t.Right(), t.Up());
+        stats_.effectsMilliseconds =
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+        stats_.prepareMilliseconds += stats_.effectsMilliseconds;
         stats_.particles = int(effects_->ParticleCount());
     }
     Mat4 firstViewProj(1.0f);
@@ -346,7 +359,9 @@ void Renderer::Render(Scene& scene, int width, int height) {
     {
         auto t0 = std::chrono::steady_clock::now();
         ui_->AddInterface(scene);
-        stats_.prepareMilliseconds += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+        stats_.interfaceMilliseconds =
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+        stats_.prepareMilliseconds += stats_.interfaceMilliseconds;
     }
     ui_->Flush(*this, stats_);
 
@@ -563,23 +578,19 @@ void Renderer::BuildBatches(RenderWorld& world, Camera& camera, const Mat4& view
 }
 
 void Renderer::UploadInstances() {
-    glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
-    size_t bytes = instances_.size() * sizeof(Instance);
-    if (bytes > instanceCapacity_) {
-        instanceCapacity_ = std::max(bytes, instanceCapacity_ * 2);
-        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(instanceCapacity_), nullptr, GL_STREAM_DRAW);
+    static_assert(sizeof(Instance) == shaders::kTexelsPerInstance * 4 * sizeof(float),
+                  "an instance is six texels");
+    const int rows = int((instances_.size() + shaders::kInstancesPerRow - 1) / shaders::kInstancesPerRow);
+    instances_.resize(size_t(rows) * shaders::kInstancesPerRow);  // whole rows (the rest unused)
+    glActiveTexture(GL_TEXTURE2);
+    glBindTexture(GL_TEXTURE_2D, instanceTex_);
+    const int width = shaders::kInstancesPerRow * shaders::kTexelsPerInstance;
+    if (rows > instanceRows_) {
+        instanceRows_ = std::max(rows, instanceRows_ * 2);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA32F, width, instanceRows_, 0, GL_RGBA, GL_FLOAT, nullptr);
     }
-    if (bytes) glBufferSubData(GL_ARRAY_BUFFER, 0, GLsizeiptr(bytes), instances_.data());
-}
-
-void Renderer::BindInstances(size_t firstInstance) {
-    glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
-    const GLsizei stride = sizeof(Instance);
-    size_t base = firstInstance * sizeof(Instance);
-    for (GLuint c = 0; c < 4; ++c)
-        glVertexAttribPointer(4 + c, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(base + c * 16));
-    glVertexAttribPointer(8, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(base + 64));
-    glVertexAttribPointer(9, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(base + 80));
+    if (rows) glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, width, rows, GL_RGBA, GL_FLOAT, instances_.data());
+    glActiveTexture(GL_TEXTURE0);
 }
 
 float Renderer::ShadowDepthRange() const { return options_.shadowDistance * 1.2f + 2.0f * kShadowCasterReach; }
@@ -612,11 +623,13 @@ void Renderer::DrawShadowMap(const Mat4& lightViewProj) {
     glPolygonOffset(1.0f, 1.0f);
     glDisable(GL_CULL_FACE);
     glUseProgram(shadowProgram_);
-    glUniformMatrix4fv(glGetUniformLocation(shadowProgram_, "uLightViewProj"), 1, GL_FALSE, glm::value_ptr(lightViewProj));
+    glUniformMatrix4fv(shadowLightViewProj_, 1, GL_FALSE, glm::value_ptr(lightViewProj));
+    glUniform1i(shadowInstances_, 2);
+    GLuint vao = 0;
     for (const Batch& b : batches_) {
         if (b.sortKey >= 0.0f) continue;
-        glBindVertexArray(b.mesh->vao);
-        BindInstances(b.firstInstance);
+        if (b.mesh->vao != vao) glBindVertexArray(vao = b.mesh->vao);
+        glUniform1i(shadowInstanceBase_, GLint(b.firstInstance));
         glDrawElementsInstanced(GL_TRIANGLES, GLsizei(b.count), GL_UNSIGNED_INT,
                                 reinterpret_cast<void*>(size_t(b.first) * 4), GLsizei(b.instanceCount));
         ++stats_.drawCalls;
@@ -654,6 +667,7 @@ void Renderer::DrawBatches(bool transparent, const Mat4& viewProj, const Mat4& l
     glUniform2f(wu_.fog, env.fogStart, env.fogEnd);
     glUniform1i(wu_.baseMap, 0);
     glUniform1i(wu_.shadowMap, 1);
+    glUniform1i(worldInstances_, 2);
     glUniform1i(wu_.shadows, shadowsOn ? 1 : 0);
     glUniform2f(wu_.shadowTexel, 1.0f / float(options_.shadowMapSize), 1.0f / float(options_.shadowMapSize));
     {
@@ -678,7 +692,9 @@ void Renderer::DrawBatches(bool transparent, const Mat4& viewProj, const Mat4& l
         glDepthMask(GL_TRUE);
     }
     int lastLit = -1;
+    int lastDoubleSided = -1;
     GLuint lastTex = 0;
+    GLuint vao = 0;
     ShaderKind lastBlend = ShaderKind::Lit;
     for (const Batch& b : batches_) {
         if (b.sortKey < 0.0f) continue;
@@ -699,12 +715,15 @@ void Renderer::DrawBatches(bool transparent, const Mat4& viewProj, const Mat4& l
                 glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
             lastBlend = b.shader;
         }
-        if (b.doubleSided)
-            glDisable(GL_CULL_FACE);
-        else
-            glEnable(GL_CULL_FACE);
-        glBindVertexArray(b.mesh->vao);
-        BindInstances(b.firstInstance);
+        if (int(b.doubleSided) != lastDoubleSided) {
+            if (b.doubleSided)
+                glDisable(GL_CULL_FACE);
+            else
+                glEnable(GL_CULL_FACE);
+            lastDoubleSided = int(b.doubleSided);
+        }
+        if (b.mesh->vao != vao) glBindVertexArray(vao = b.mesh->vao);
+        glUniform1i(worldInstanceBase_, GLint(b.firstInstance));
         glDrawElementsInstanced(GL_TRIANGLES, GLsizei(b.count), GL_UNSIGNED_INT,
                                 reinterpret_cast<void*>(size_t(b.first) * 4), GLsizei(b.instanceCount));
         ++stats_.drawCalls;

@@ -44,6 +44,8 @@ struct FrameStats {
     int particles = 0;       // live particles of every system
     double cpuMilliseconds = 0.0;      // time spent in Render, the GL driver's share included
     double prepareMilliseconds = 0.0;  // the renderer's own share: culling, batching, effects, interface
+    double interfaceMilliseconds = 0.0;  // of which the interface's
+    double effectsMilliseconds = 0.0;    // of which the particles' and trails'
 };
 
 class UiPass;
@@ -119,8 +121,8 @@ private:
     void DrawShadowMap(const Mat4& lightViewProj);
     void DrawBatches(bool transparent, const Mat4& viewProj, const Mat4& lightViewProj, RenderWorld& world,
                      Camera& camera, bool shadowsOn);
+    // Writes the frame's instances into the instance texture and binds it to texture unit 2.
     void UploadInstances();
-    void BindInstances(size_t firstInstance);
     void DrawSky(RenderWorld& world, const Mat4& viewProj, const Vec3& toLight, const Vec3& lightColor);
     void DrawDebugLines(const Mat4& viewProj, int width, int height);
     Mat4 FitShadow(Camera& camera, const Vec3& toLight) const;
@@ -136,8 +138,12 @@ private:
 
     GLuint worldProgram_ = 0, shadowProgram_ = 0, skyProgram_ = 0;
     GLuint skyVao_ = 0, skyVbo_ = 0;
-    GLuint instanceVbo_ = 0;
-    size_t instanceCapacity_ = 0;
+    double effectsTime_ = -1.0;  // the scene's game time the particles were last moved to
+    // The frame's instances, kInstancesPerRow to a row of RGBA float texels (see Shaders.h).
+    GLuint instanceTex_ = 0;
+    int instanceRows_ = 0;
+    GLint worldInstances_ = -1, worldInstanceBase_ = -1, shadowInstances_ = -1, shadowInstanceBase_ = -1,
+          shadowLightViewProj_ = -1;
     GLuint shadowFbo_ = 0, shadowTex_ = 0;
     GLuint whiteTex_ = 0;
     std::unordered_map<uint64_t, GpuMesh> meshes_;

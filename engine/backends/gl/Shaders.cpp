@@ -2,17 +2,24 @@
 
 namespace engine::gl::shaders {
 
-const char* const kWorldVertex = R"(#version 300 es
+// Each instance is six texels of the instance texture (the model matrix's four columns, the colour,
+// the parameters), kInstancesPerRow instances to a row; a batch's instances start at uInstanceBase.
+static_assert(kTexelsPerInstance == 6 && kInstancesPerRow == 170,
+              "the instance shaders below read 6 texels, 170 a row");
+#define UNDERCUT_INSTANCES                                                       \
+    "uniform highp sampler2D uInstances;\n"                                      \
+    "uniform int uInstanceBase;\n"                                               \
+    "vec4 Instance(int k) {\n"                                                   \
+    "    int i = uInstanceBase + gl_InstanceID;\n"                               \
+    "    return texelFetch(uInstances, ivec2((i % 170) * 6 + k, i / 170), 0);\n" \
+    "}\n"                                                                        \
+    "mat4 InstanceModel() { return mat4(Instance(0), Instance(1), Instance(2), Instance(3)); }\n"
+
+const char* const kWorldVertex = "#version 300 es\n" UNDERCUT_INSTANCES R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
 layout(location = 3) in vec4 aColor;
-layout(location = 4) in vec4 iModel0;
-layout(location = 5) in vec4 iModel1;
-layout(location = 6) in vec4 iModel2;
-layout(location = 7) in vec4 iModel3;
-layout(location = 8) in vec4 iColor;
-layout(location = 9) in vec4 iParams;
 
 uniform mat4 uViewProj;
 uniform mat4 uLightViewProj;
@@ -26,13 +33,13 @@ out vec4 vParams;
 out vec4 vShadow;
 
 void main() {
-    mat4 model = mat4(iModel0, iModel1, iModel2, iModel3);
+    mat4 model = InstanceModel();
     vec4 world = model * vec4(aPosition, 1.0);
     vWorld = world.xyz;
     vNormal = transpose(inverse(mat3(model))) * aNormal;
     vUv = aUv;
-    vColor = aColor * iColor;
-    vParams = iParams;
+    vColor = aColor * Instance(4);
+    vParams = Instance(5);
     // Looking the shadow up a little off the surface keeps it from shadowing itself.
     vShadow = uLightViewProj * vec4(world.xyz + normalize(vNormal) * uShadowBias.x, 1.0);
     gl_Position = uViewProj * world;
@@ -115,16 +122,11 @@ void main() {
 }
 )";
 
-const char* const kShadowVertex = R"(#version 300 es
+const char* const kShadowVertex = "#version 300 es\n" UNDERCUT_INSTANCES R"(
 layout(location = 0) in vec3 aPosition;
-layout(location = 4) in vec4 iModel0;
-layout(location = 5) in vec4 iModel1;
-layout(location = 6) in vec4 iModel2;
-layout(location = 7) in vec4 iModel3;
 uniform mat4 uLightViewProj;
 void main() {
-    mat4 model = mat4(iModel0, iModel1, iModel2, iModel3);
-    gl_Position = uLightViewProj * (model * vec4(aPosition, 1.0));
+    gl_Position = uLightViewProj * (InstanceModel() * vec4(aPosition, 1.0));
 }
 )";
 

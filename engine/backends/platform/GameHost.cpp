@@ -1,5 +1,7 @@
 #include "engine/backends/platform/GameHost.h"
 
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
@@ -12,6 +14,7 @@
 #include "engine/backends/platform/PersistentStorage.h"
 #include "engine/backends/platform/PlatformHaptics.h"
 #include "engine/core/Application.h"
+#include "engine/core/FixedSteps.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/haptics/Haptics.h"
@@ -39,25 +42,57 @@ public:
         // The interface's pictures are known before the first screen is built.
         SpriteAtlas::Default();
         scene_ = hooks_.start ? hooks_.start() : nullptr;
-        if (!scene_) Log::Error("Game: nothing to run");
+        if (!scene_) {
+            Log::Error("Game: nothing to run");
+            return;
+        }
+        FixedStepOptions steps;
+        steps.maxSteps = options_.loop.maxStepsPerFrame;
+        steps.speed = std::clamp(options_.loop.speed, 1, kMaxLoopSpeed);
+        // A display's refresh jitters by a millisecond or two: 1.7 ms of slack keeps a 60 Hz display
+        // at one step a frame.
+        steps.snap = options_.loop.fixedDeltaTime > 0.0f ? 0.0 : 0.1;
+        stepper_ = std::make_unique<FixedStepper>(*scene_, steps);
     }
 
     void Frame(float dt) override {
         if (!scene_) return;
-        scene_->Step(dt);
+        const auto start = std::chrono::steady_clock::now();
+        const int steps = stepper_->Advance(dt);
+        const auto stepped = std::chrono::steady_clock::now();
         if (hooks_.afterStep) hooks_.afterStep(*scene_);
+        // A frame that ran no step has no new keys (what the last step saw went down is not new).
         const Input& in = scene_->input();
-        if (!options_.debugKey.empty() && in.KeyWentDown(options_.debugKey)) DebugDraw::Toggle();
+        const bool keys = steps > 0;
+        if (keys && !options_.debugKey.empty() && in.KeyWentDown(options_.debugKey)) DebugDraw::Toggle();
         renderer_.Render(*scene_, window_.Width(), window_.Height());
         if (hooks_.afterDraw) hooks_.afterDraw(*scene_, renderer_);
 #ifdef __EMSCRIPTEN__
-        // The page can see that taps reach the interface.
-        PublishToPage("clicks", double(scene_->System<ui::EventSystem>().ClickCount()));
+        // For the page and its tests: the frames drawn, that taps reach the interface, the game time
+        // (it stands still while paused or frozen) and the steps run; for the browser benchmark, the
+        // milliseconds this frame's steps and its drawing took.
+        using Ms = std::chrono::duration<double, std::milli>;
+        FrameReport report;
+        report.frames = double(++frames_);
+        report.clicks = double(scene_->System<ui::EventSystem>().ClickCount());
+        report.gameTime = scene_->clock().time;
+        report.steps = double(scene_->clock().frameCount);
+        report.paused = scene_->Paused() ? 1.0 : 0.0;
+        report.stepMs = Ms(stepped - start).count();
+        report.drawMs = Ms(std::chrono::steady_clock::now() - stepped).count();
+        report.prepareMs = renderer_.Stats().prepareMilliseconds;
+        PublishFrame(report);
+#else
+        (void)start;
+        (void)stepped;
 #endif
-        if (!options_.screenshotKey.empty() && in.KeyWentDown(options_.screenshotKey)) SaveScreenshot();
+        if (keys && !options_.screenshotKey.empty() && in.KeyWentDown(options_.screenshotKey))
+            SaveScreenshot();
     }
 
-    bool Done() const override { return !scene_ || (hooks_.done && hooks_.done()); }
+    bool Done() const override {
+        return !scene_ || (hooks_.done && hooks_.done());
+    }
 
 private:
     // Into the screenshots folder of the game's data folder, numbered on from the pictures already
@@ -78,6 +113,8 @@ private:
     GameHooks hooks_;
     gl::Renderer renderer_;
     Scene* scene_ = nullptr;
+    std::unique_ptr<FixedStepper> stepper_;
+    long frames_ = 0;
     int shots_ = 0;
 };
 

@@ -1,11 +1,13 @@
 #pragma once
 // The usual front end of a game with a window, natively and on the web: opens the window, installs
 // the OpenAL sound output and the platform's haptics, mounts the browser storage (web), then builds
-// the scene once storage is ready and steps and draws it every frame in the shared main loop. Keys:
-// f3 switches the debug lines, f12 writes a screenshot (screenshots/screenshot-N.png in the game's
-// data folder, numbered on from those there). On the web the page can read the frames drawn and the
-// interface's clicks (Module.undercutState.frames, .clicks); a game may publish where a test should
-// tap (.tapX, .tapY: fractions of the screen from the top left) with PublishToPage.
+// the scene once storage is ready and, every frame of the shared main loop, steps it by the fixed
+// steps the frame's real time calls for (engine/core/FixedSteps.h) and draws it once. Keys: f3
+// switches the debug lines, f12 writes a screenshot (screenshots/screenshot-N.png in the game's data
+// folder, numbered on from those there). On the web the page can read the frames drawn, the
+// interface's clicks, the game time, the steps run and whether the game is paused
+// (Module.undercutState.frames, .clicks, .gameTime, .steps, .paused); a game may publish where a test
+// should tap (.tapX, .tapY: fractions of the screen from the top left) with PublishToPage.
 //
 // Natively RunGame returns the exit code when the window is closed; on the web it never returns.
 
@@ -36,7 +38,7 @@ struct GameHostOptions {
 struct GameHooks {
     // Builds (or finds) the scene to run; called once, when storage is ready. Null ends the run.
     std::function<Scene*()> start;
-    // After each frame's step, before it is drawn (optional).
+    // After each frame's steps, before it is drawn (optional).
     std::function<void(Scene&)> afterStep;
     // After each frame is drawn, before it is shown: pictures, statistics (optional).
     std::function<void(Scene&, gl::Renderer&)> afterDraw;

@@ -19,8 +19,9 @@ public:
 
 private:
     HeadlessContext() = default;
-    void* display_ = nullptr;
-    void* context_ = nullptr;
+    // Unused on the web, which has no headless context.
+    [[maybe_unused]] void* display_ = nullptr;
+    [[maybe_unused]] void* context_ = nullptr;
 };
 
 }  // namespace engine::platform

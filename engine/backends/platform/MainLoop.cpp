@@ -4,11 +4,11 @@
 #include <emscripten.h>
 #endif
 
-#include <algorithm>
 #include <chrono>
 
 #include "engine/backends/platform/PageState.h"
 #include "engine/backends/platform/PersistentStorage.h"
+#include "engine/core/Application.h"
 
 namespace engine::platform {
 
@@ -41,13 +41,14 @@ struct Loop {
         }
         float dt = std::chrono::duration<float>(now - last).count();
         last = now;
-        dt = options.fixedDeltaTime > 0.0f ? options.fixedDeltaTime : std::clamp(dt, 0.0f, options.maxDeltaTime);
+        if (options.fixedDeltaTime > 0.0f) dt = options.fixedDeltaTime;
+        // A page that was hidden, is held until the player's first tap or asks to be turned (a phone
+        // held upright) owes the game no time.
+        if (TakePageResumed() || PageHoldsGame() || Application::Interrupted(Interruption::Upright))
+            dt = 0.0f;
         app->Frame(dt);
         window->SwapBuffers();
         ++frames;
-#ifdef __EMSCRIPTEN__
-        PublishToPage("frames", double(frames));
-#endif
         if (options.maxFrames > 0 && frames >= options.maxFrames) return false;
         return !app->Done();
     }

@@ -63,22 +63,8 @@ bool PersistentStorageReady() { return g_ready; }
 
 void SyncPersistentStorage() {
 #ifdef __EMSCRIPTEN__
-    // clang-format off
-    EM_ASM({
-        if (Module.undercutSyncing) { Module.undercutSyncAgain = true; return; }
-        Module.undercutSyncing = true;
-        var run = function() {
-            Module.undercutSyncAgain = false;
-            FS.syncfs(false, function(err) {
-                if (err) console.warn('undercut: saving to the browser storage failed', err);
-                if (Module.undercutSyncAgain) { run(); return; }
-                Module.undercutSyncing = false;
-                Module.undercutSyncCount = (Module.undercutSyncCount || 0) + 1;
-            });
-        };
-        run();
-    });
-    // clang-format on
+    // The page's glue copies one at a time and folds writes meanwhile into one more (web/glue.js).
+    EM_ASM({ Module.undercutSync(); });
 #endif
 }
 

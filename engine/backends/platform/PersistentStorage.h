@@ -3,7 +3,8 @@
 // browser's IndexedDB: MountPersistentStorage reads them in (asynchronously; the main loop waits for
 // PersistentStorageReady before the app starts) and every write reported through
 // engine::Application::PersistentDataWritten() is copied back (one copy at a time; writes during a
-// copy are folded into one more). Natively files are on disk already: everything here is immediate.
+// copy are folded into one more; hiding or leaving the page flushes what is pending: web/glue.js).
+// Natively files are on disk already: everything here is immediate.
 
 #include <string>
 

@@ -12,6 +12,7 @@
 #include <cctype>
 #include <cmath>
 
+#include "engine/backends/platform/PageState.h"
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
@@ -96,6 +97,17 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& o) {
     glfwSetKeyCallback(w, OnKey);
     glfwSetMouseButtonCallback(w, OnMouseButton);
     glfwSetCursorPosCallback(w, OnCursor);
+#ifndef __EMSCRIPTEN__
+    // A window that loses the focus or is minimised interrupts the game (which pauses); the page
+    // reports its own (PageState.h). Only changes count: a window that never had the focus (a test's
+    // window with no window manager) is not an interruption.
+    glfwSetWindowFocusCallback(w, [](GLFWwindow*, int focused) {
+        Application::SetInterrupted(Interruption::Unfocused, focused == GLFW_FALSE);
+    });
+    glfwSetWindowIconifyCallback(w, [](GLFWwindow*, int iconified) {
+        Application::SetInterrupted(Interruption::Hidden, iconified == GLFW_TRUE);
+    });
+#endif
 #ifdef __EMSCRIPTEN__
     win->InstallTouch();
 #endif
@@ -117,6 +129,9 @@ Input* Window::Target() const {
 
 void Window::UpdateSize() {
 #ifdef __EMSCRIPTEN__
+    // Reading the page's layout costs the main thread: only when the page was resized or turned (it
+    // says so), and twice a second in case a change went unsaid.
+    if (!TakePageResized() && ++sizeChecks_ % 30 != 0 && fbWidth_ > 0) return;
     double cssW = 0, cssH = 0;
     emscripten_get_element_css_size("#canvas", &cssW, &cssH);
     // Phones report up to 3 pixels per CSS pixel; 2 keeps text sharp at a third of the fill cost.
@@ -125,6 +140,12 @@ void Window::UpdateSize() {
     if (w != fbWidth_ || h != fbHeight_) emscripten_set_canvas_element_size("#canvas", w, h);
     fbWidth_ = w;
     fbHeight_ = h;
+    // The page's safe area, from CSS pixels into the drawing's.
+    double css[4];
+    PageSafeAreaCss(css);
+    const double kx = double(w) / std::max(cssW, 1.0), ky = double(h) / std::max(cssH, 1.0);
+    Screen::SetSafeArea(
+        ScreenInsets{float(css[0] * kx), float(css[1] * ky), float(css[2] * kx), float(css[3] * ky)});
 #else
     glfwGetFramebufferSize(window_, &fbWidth_, &fbHeight_);
 #endif

@@ -73,6 +73,7 @@ private:
     GLFWwindow* window_ = nullptr;
     Input* target_ = nullptr;
     int fbWidth_ = 0, fbHeight_ = 0;
+    unsigned sizeChecks_ = 0;               // frames since the page's size was last read (web)
     double cursorX_ = 0.0, cursorY_ = 0.0;  // window coordinates, y down
     bool touchActive_ = false;                // touches drive the pointer; ignore emulated mouse
     int touchesDown_ = 0;

@@ -1,0 +1,213 @@
+// The race's pause menu in the first-launch race: the button and the interruptions pause the game,
+// the pause and a tutorial prompt's stopped clock compose, and restart and back to the garage are
+// abandons that leave the save as it was.
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+
+#include "engine/core/Application.h"
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
+#include "engine/input/Input.h"
+#include "engine/ui/UiAutomation.h"
+#include "game/Game/CarRaceInfo.h"
+#include "game/Game/GameCore.h"
+#include "game/Game/PauseView.h"
+#include "game/Properties/DriverPropertiesSO.h"
+#include "game/Racing/Car/CarPropertyManager.h"
+#include "game/Racing/Car/CarStateManager.h"
+#include "game/RecordingPublisher.h"
+#include "game/SaveDirFixture.h"
+#include "game/Scenes/GameSession.h"
+#include "game/Vorlo/Data/JsonValue.h"
+
+namespace {
+
+constexpr float kStep = 1.0f / 60.0f;
+
+// Behaves as the tutorial's prompts do: shown, it stops the game's clock with the time scale, and the
+// next pointer release the game reads takes it away and lets the clock run again.
+class PromptStandIn : public engine::Component {
+public:
+    bool shown = false;
+    void Show() {
+        shown = true;
+        engine::Time::SetTimeScale(0.0f);
+    }
+
+protected:
+    void Update() override {
+        if (!engine::Input::GetMouseButtonUp(0)) return;
+        shown = false;
+        engine::Time::SetTimeScale(1.0f);
+    }
+};
+
+class PauseViewTest : public testsupport::SaveDirTest {
+protected:
+    void SetUp() override {
+        SaveDirTest::SetUp();
+        Scenes::GameSessionOptions o;
+        o.dataDir = DataPath();
+        o.seed = 5;
+        session.emplace(o);
+        Steps(1);  // the first launch: the tutorial race starts
+        ASSERT_NE(Core().CurrentRace(), nullptr);
+        race = Core().CurrentRace()->Name();
+        Steps(120);  // under way
+        publisher.calls.clear();
+    }
+    void TearDown() override {
+        session.reset();
+        engine::Application::SetInterrupted(engine::Interruption::Hidden, false);
+        SaveDirTest::TearDown();
+    }
+
+    engine::Scene& Scene() { return session->scene(); }
+    GameCore& Core() { return GameCore::Instance(); }
+    void Steps(int n) { Scene().StepFrames(n, kStep); }
+    PauseView& View() { return *Scene().FindObjectOfType<PauseView>(); }
+    double GameTime() { return Scene().clock().time; }
+
+    // Taps the visible widget at `path` under the race (e.g. "PauseMenu/PauseButton") and runs a step.
+    bool Tap(const std::string& path) {
+        auto match = engine::ui::FindWidget(Scene(), {race + "/" + path, ""});
+        if (!match || !match->reachable) return false;
+        engine::ui::TapAt(Scene(), match->center);
+        Steps(1);
+        return true;
+    }
+    // A tap on the race itself, away from every button (and from the pause menu's panel).
+    void TapTheRace() {
+        engine::ui::TapAt(Scene(), engine::Vec2(1500.0f, 450.0f));
+        Steps(1);
+    }
+    std::string Saved(const char* key) {
+        auto json = Vorlo::Data::Json::parse(ReadSave());
+        return json.contains(key) ? json[key].get<std::string>() : "";
+    }
+
+    engine::LogCapture log;
+    testsupport::RecordingPublisher publisher;
+    std::optional<Scenes::GameSession> session;
+    std::string race;
+};
+
+}  // namespace
+
+TEST_F(PauseViewTest, ThePauseButtonStopsGameTimeUntilResume) {
+    ASSERT_TRUE(Tap("PauseMenu/PauseButton"));
+    EXPECT_TRUE(View().IsOpen());
+    EXPECT_TRUE(Scene().Paused());
+    const double stopped = GameTime();
+    Steps(180);
+    EXPECT_EQ(GameTime(), stopped) << "three seconds in the menu are no game time";
+    EXPECT_EQ(engine::Time::TimeScale(), 1.0f) << "the pause leaves the time scale alone";
+    ASSERT_TRUE(Tap("PauseMenu/Menu/Panel/Resume"));
+    EXPECT_FALSE(View().IsOpen());
+    Steps(60);
+    EXPECT_NEAR(GameTime(), stopped + 1.0, 1e-6) << "it runs again from where it stood";
+    EXPECT_TRUE(publisher.calls.empty()) << "a pause is no level event";
+}
+
+// Every interruption the platform reports opens the menu, also one that began and ended between two
+// frames (a page hidden and shown again while no frame ran).
+TEST_F(PauseViewTest, AnInterruptionOpensTheMenu) {
+    using engine::Interruption;
+    for (Interruption why : {Interruption::Hidden, Interruption::Unfocused, Interruption::Upright}) {
+        SCOPED_TRACE(int(why));
+        engine::Application::SetInterrupted(why, true);
+        engine::Application::SetInterrupted(why, false);
+        Steps(1);
+        EXPECT_TRUE(View().IsOpen());
+        const double stopped = GameTime();
+        Steps(30);
+        EXPECT_EQ(GameTime(), stopped);
+        ASSERT_TRUE(Tap("PauseMenu/Menu/Panel/Resume"));
+        Steps(30);
+        EXPECT_GT(GameTime(), stopped);
+    }
+}
+
+// A prompt that stopped the clock stays through a pause: the taps that open and close the menu never
+// reach it, and the first tap on the race afterwards takes it away and lets the race go on.
+TEST_F(PauseViewTest, APauseDuringATutorialPromptLeavesThePromptToItsOwnTap) {
+    auto& prompt = Scene().Find(race)->AddComponent<PromptStandIn>();
+    Steps(1);
+    prompt.Show();
+    Steps(10);
+    const double frozen = GameTime();
+
+    ASSERT_TRUE(Tap("PauseMenu/PauseButton"));
+    EXPECT_TRUE(prompt.shown) << "the tap that pauses is the menu's";
+    TapTheRace();  // on the dimmed race, in the menu
+    EXPECT_TRUE(prompt.shown) << "taps while paused are the menu's";
+    ASSERT_TRUE(Tap("PauseMenu/Menu/Panel/Resume"));
+    EXPECT_TRUE(prompt.shown) << "the tap that resumes is the menu's too";
+    EXPECT_FALSE(View().IsOpen());
+    Steps(60);
+    EXPECT_EQ(GameTime(), frozen) << "the prompt still holds the clock";
+
+    TapTheRace();
+    EXPECT_FALSE(prompt.shown) << "a tap on the race takes the prompt away";
+    Steps(60);
+    EXPECT_GT(GameTime(), frozen);
+}
+
+// Back to the garage abandons the race: the garage is back, the save holds the level and money it
+// held, and analytics hear the level failed. The clock is whole again even if a prompt had stopped it.
+TEST_F(PauseViewTest, BackToTheGarageAbandonsTheRaceAndKeepsTheSave) {
+    const std::string level = Saved("level"), money = Saved("money");
+    engine::Time::SetTimeScale(0.0f);  // as a prompt on screen would leave it
+    ASSERT_TRUE(Tap("PauseMenu/PauseButton"));
+    ASSERT_TRUE(Tap("PauseMenu/Menu/Panel/Garage"));
+    Steps(2);
+    EXPECT_EQ(Core().CurrentRace(), nullptr);
+    EXPECT_EQ(Scene().Find(race), nullptr);
+    EXPECT_TRUE(Scene().Find("Garage") != nullptr) << "the garage is shown";
+    EXPECT_FALSE(Scene().Paused());
+    EXPECT_EQ(engine::Time::TimeScale(), 1.0f);
+    EXPECT_EQ(Saved("level"), level) << "an abandoned race is not a race ended";
+    EXPECT_EQ(Saved("money"), money);
+    EXPECT_EQ(Saved("tutorial"), "true");
+    EXPECT_EQ(publisher.calls, std::vector<std::string>{"level_fail 0"});
+}
+
+// Restart abandons the race and starts the same one again, afresh.
+TEST_F(PauseViewTest, RestartAbandonsTheRaceAndStartsItAgain) {
+    const std::string level = Saved("level"), money = Saved("money");
+    const engine::GameObject* old = Core().CurrentRace();
+    ASSERT_TRUE(Tap("PauseMenu/PauseButton"));
+    ASSERT_TRUE(Tap("PauseMenu/Menu/Panel/Restart"));
+    Steps(2);
+    ASSERT_NE(Core().CurrentRace(), nullptr);
+    EXPECT_NE(Core().CurrentRace(), old);
+    EXPECT_EQ(Core().CurrentRace()->Name(), race);
+    EXPECT_EQ(Scene().FindObjectsOfType<PauseView>().size(), 1u) << "one race only";
+    EXPECT_FALSE(Scene().Paused());
+    EXPECT_FALSE(View().IsOpen());
+    EXPECT_EQ(Saved("level"), level);
+    EXPECT_EQ(Saved("money"), money);
+    EXPECT_EQ(publisher.calls, (std::vector<std::string>{"level_fail 0", "level_start 0"}));
+    const double start = GameTime();
+    Steps(60);
+    EXPECT_GT(GameTime(), start) << "the new race runs";
+}
+
+// Once the player's car has finished, the race plays its end and pays its prize: it can no longer be
+// left from the pause, which only resumes.
+TEST_F(PauseViewTest, AfterThePlayersFinishThePauseOnlyResumes) {
+    for (auto* car : Scene().FindObjectsOfType<Racing::Car::CarStateManager>())
+        if (car->PropertyManager->Driver->IsPlayer) car->RaceInfo->Finished.SetValue(true);
+    Steps(1);
+    EXPECT_FALSE(Tap("PauseMenu/PauseButton")) << "no pause button after the finish";
+    engine::Application::SetInterrupted(engine::Interruption::Hidden, true);
+    Steps(1);
+    EXPECT_TRUE(View().IsOpen()) << "an interruption still pauses";
+    EXPECT_FALSE(Tap("PauseMenu/Menu/Panel/Restart"));
+    EXPECT_FALSE(Tap("PauseMenu/Menu/Panel/Garage"));
+    engine::Application::SetInterrupted(engine::Interruption::Hidden, false);
+    EXPECT_TRUE(Tap("PauseMenu/Menu/Panel/Resume"));
+    EXPECT_FALSE(Scene().Paused());
+}

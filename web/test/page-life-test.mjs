@@ -1,0 +1,169 @@
+// Browser test of the game's life in a phone's page: where the browser keeps the sound back, the first
+// screen says "TAP TO START" and no game time passes until that tap, which starts the sound; a page
+// hidden in the middle of a race pauses it (game time stops while frames go on) and flushes the save
+// into the browser's storage, and the race waits in its pause menu when the page is back; a phone
+// held upright runs no game at all and comes back to the pause menu; a race action's tap vibrates the
+// phone (the player's haptics setting switches that off in the engine, tested natively). Writes
+// page-life-*.png beside the site.
+//
+//   node web/test/page-life-test.mjs SITE_DIR
+//
+// Exit code 0 on success; 77 when Chromium or playwright-core is missing (CTest reports a skip).
+
+import { writeFileSync } from 'node:fs';
+import { join } from 'node:path';
+
+const { fail, launch, phone, server: harnessServer, root } = await import('./page-harness.mjs');
+const { TARGETS, serveSite, state, tapTarget, waitFor } = await import('./site-support.mjs');
+harnessServer.close();
+
+// Headless Chromium lets sound play without a touch; this makes it keep the sound back as a phone's
+// browser does: a new audio context starts suspended and resumes only once the page was touched.
+const HOLD_SOUND_BACK = `(() => {
+  const Real = window.AudioContext || window.webkitAudioContext;
+  if (!Real) return;
+  let touched = false;
+  for (const type of ['touchend', 'pointerup', 'click']) window.addEventListener(type, () => { touched = true; }, true);
+  class Held extends Real {
+    constructor(...args) { super(...args); super.suspend(); }
+    resume() { return touched ? super.resume() : new Promise(() => {}); }
+  }
+  window.AudioContext = Held;
+  window.webkitAudioContext = Held;
+})();`;
+
+// The page hidden or shown again, as the browser tells it when the player switches away.
+function setHidden(page, hidden) {
+  return page.evaluate((hidden) => {
+    Object.defineProperty(document, 'visibilityState', { value: hidden ? 'hidden' : 'visible', configurable: true });
+    Object.defineProperty(document, 'hidden', { value: hidden, configurable: true });
+    document.dispatchEvent(new Event('visibilitychange'));
+    if (hidden) window.dispatchEvent(new Event('pagehide'));
+  }, hidden);
+}
+
+// The save as the browser's storage holds it.
+function storedSave(page) {
+  return page.evaluate(() => new Promise((ok, no) => {
+    const open = indexedDB.open('/data');
+    open.onerror = () => no(new Error('cannot open the storage'));
+    open.onsuccess = () => {
+      const get = open.result.transaction(['FILE_DATA'], 'readonly').objectStore('FILE_DATA').get('/data/undercut:VorloDB.json');
+      get.onsuccess = () => { open.result.close(); ok(get.result ? JSON.parse(new TextDecoder().decode(get.result.contents)) : null); };
+      get.onerror = () => no(new Error('cannot read the save'));
+    };
+  }));
+}
+
+// Game time over `ms` of wall time while frames are drawn.
+async function gameTimeOver(page, ms) {
+  const a = await state(page);
+  await page.waitForTimeout(ms);
+  const b = await state(page);
+  return { game: b.gameTime - a.gameTime, frames: b.frames - a.frames, steps: b.steps - a.steps };
+}
+
+const site = await serveSite(root);
+const browser = await launch();
+let failed = null;
+try {
+  // --- The first screen where the sound is kept back.
+  {
+    const context = await browser.newContext(phone);
+    const page = await context.newPage();
+    await page.addInitScript(HOLD_SOUND_BACK);
+    await page.goto(site.url + '?windowed', { waitUntil: 'load' });
+    await waitFor(page, (s) => (s.frames || 0) >= 5, 60000, 'the game drew no frames');
+    const overlay = await page.evaluate(() => {
+      const o = document.getElementById('loading');
+      return { tap: o.classList.contains('tap'), hidden: o.classList.contains('hidden'), text: document.getElementById('status').textContent };
+    });
+    if (!overlay.tap || overlay.hidden || overlay.text !== 'TAP TO START') throw new Error('no "TAP TO START" where the sound is kept back: ' + JSON.stringify(overlay));
+    const held = await gameTimeOver(page, 1500);
+    if (held.frames < 3 || held.steps !== 0) throw new Error(`the game ran before the tap: ${JSON.stringify(held)}`);
+    writeFileSync(join(root, 'page-life-tap.png'), await page.screenshot());
+    await page.touchscreen.tap(phone.viewport.width / 2, phone.viewport.height / 2);
+    await page.waitForFunction(() => document.getElementById('loading').classList.contains('hidden'), null, { timeout: 5000 })
+      .catch(() => { throw new Error('the tap did not take the first screen away'); });
+    await page.waitForFunction(() => !Module.undercutAudioHeld(), null, { timeout: 5000 })
+      .catch(() => { throw new Error('the tap did not start the sound'); });
+    const after = await gameTimeOver(page, 1000);
+    if (!(after.game > 0.5)) throw new Error(`the game did not start after the tap: ${JSON.stringify(after)}`);
+    console.log('page life test: "TAP TO START" held the game until the tap, which started the sound');
+    await context.close();
+  }
+
+  // --- A page hidden mid-race, and a phone held upright.
+  {
+    const context = await browser.newContext(phone);
+    const page = await context.newPage();
+    const errors = [];
+    page.on('pageerror', (e) => errors.push(String(e)));
+    // The phone's vibration, as the page would call it.
+    await page.addInitScript(() => {
+      window.undercutVibrations = [];
+      navigator.vibrate = (ms) => { window.undercutVibrations.push(ms); return true; };
+    });
+    await page.goto(site.url + '?windowed', { waitUntil: 'load' });
+    await waitFor(page, (s) => (s.frames || 0) >= 5 && s.level !== undefined, 60000, 'the game drew no frames');
+    // The first-launch race; a tap on the race takes away a tutorial prompt, should one show.
+    for (let i = 0; i < 5 && !((await gameTimeOver(page, 1000)).game > 0.5); i++)
+      await page.touchscreen.tap(phone.viewport.width * 0.6, phone.viewport.height * 0.45);
+    await waitFor(page, (s) => s.gameTime > 2 && s.paused === 0, 20000, 'the race did not get under way');
+
+    // Money changed just before the page goes: the save must reach the storage all the same.
+    const before = await state(page);
+    await page.keyboard.press('m');
+    await waitFor(page, (s) => s.money === (before.money || 0) + 100, 5000, 'the developer key did not add money');
+    const flushes = await page.evaluate(() => Module.undercutFlushCount || 0);
+    await setHidden(page, true);
+    await waitFor(page, (s) => s.paused === 1, 5000, 'the race went on in a hidden page');
+    const hidden = await gameTimeOver(page, 1500);
+    if (hidden.frames < 3 || hidden.game !== 0) throw new Error(`game time ran while hidden: ${JSON.stringify(hidden)}`);
+    if ((await page.evaluate(() => Module.undercutFlushCount || 0)) <= flushes) throw new Error('hiding the page did not flush the save');
+    const deadline = Date.now() + 5000;
+    let stored = await storedSave(page);
+    while (String(stored?.money) !== String(before.money + 100) && Date.now() < deadline) {
+      await page.waitForTimeout(100);
+      stored = await storedSave(page);
+    }
+    if (String(stored?.money) !== String(before.money + 100)) throw new Error(`the stored save has money ${stored?.money}, not ${before.money + 100}`);
+    console.log(`page life test: hidden, the race stood still (${hidden.frames} frames, no game time) and the save was in the storage`);
+
+    // Back: the race waits in its pause menu for the player.
+    await setHidden(page, false);
+    const back = await gameTimeOver(page, 1000);
+    if (back.game !== 0) throw new Error('the race went on by itself when the page came back');
+    writeFileSync(join(root, 'page-life-paused.png'), await page.screenshot());
+    await tapTarget(page, phone, 'RESUME');
+    await waitFor(page, (s) => s.paused === 0, 5000, 'RESUME did not resume');
+    if (!((await gameTimeOver(page, 1000)).game > 0.5)) throw new Error('the race did not go on after RESUME');
+
+    // Upright: no game at all while the page asks to be turned, and the pause menu afterwards.
+    await page.setViewportSize({ width: 390, height: 844 });
+    await page.waitForTimeout(300);
+    const upright = await gameTimeOver(page, 1500);
+    if (upright.steps !== 0) throw new Error(`held upright, the game ran ${upright.steps} steps`);
+    await page.setViewportSize(phone.viewport);
+    await waitFor(page, (s) => s.paused === 1 && s.tapTarget === TARGETS.indexOf('RESUME'), 5000, 'turned back, the race is not in its pause menu');
+    await tapTarget(page, phone, 'RESUME');
+    await waitFor(page, (s) => s.paused === 0, 5000, 'RESUME did not resume');
+    console.log('page life test: held upright the game stood still, and turned back it waited in its pause menu');
+
+    // A race action's tap is felt: the browser's vibration, a short pulse.
+    await tapTarget(page, phone, 'PIT STOP');
+    const pulses = await page.evaluate(() => window.undercutVibrations);
+    if (!pulses.length || !(pulses[pulses.length - 1] > 0 && pulses[pulses.length - 1] < 100))
+      throw new Error('the pit button\'s tap did not vibrate the phone: ' + JSON.stringify(pulses));
+    console.log(`page life test: the pit button's tap vibrated the phone for ${pulses[pulses.length - 1]} ms`);
+    if (errors.length) throw new Error('the page reported errors:\n  ' + errors.join('\n  '));
+    await context.close();
+  }
+} catch (e) {
+  failed = e;
+} finally {
+  await browser.close();
+  await site.close();
+}
+if (failed) fail(failed.message);
+console.log('page life test: passed');
