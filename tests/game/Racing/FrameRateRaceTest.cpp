@@ -11,7 +11,9 @@ TEST(FrameRateRace, TheSimulatorGivesTheSameRaceAtAnyFrameTime) {
     options.Seed = 77;
     options.MaxFrames = 1500;  // steps of 1/60 s: the qualifying lap, the grid and the start
     options.Player.Tyre = racetest::Catalog()->FindTyre("soft");
-    options.Player.PitBelow = 0.9f;
+    Scenes::PlannedStop stop;
+    stop.Below = 0.9f;
+    options.Player.Stops.push_back(stop);
     const Scenes::RaceReport at60 = Scenes::SimulateRace(racetest::Catalog(), options);
     EXPECT_EQ(at60.Frames, 1500u);
     for (float frameTime : {1.0f / 30.0f, 0.1f, 0.125f}) {
