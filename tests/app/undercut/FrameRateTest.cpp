@@ -42,6 +42,7 @@ protected:
     // harness at `frameTime`: taps and a key at times that every frame rate here reaches exactly.
     Outcome Play(float frameTime) {
         std::filesystem::remove(SavePath());
+        std::filesystem::remove(SavePath().string() + ".bak");  // or the game would restore it
         std::filesystem::remove_all(DataPath());
         std::filesystem::create_directories(DataPath());
         Scenes::GameSessionOptions o;
@@ -50,7 +51,11 @@ protected:
         Scenes::GameSession session(o);
         Harness harness(session.scene(), frameTime);
         harness.RunFrames(1);
-        auto runTo = [&](double t) { harness.RunSeconds(t - session.scene().clock().unscaledTime); };
+        // To the frame nearest `t` of real time: an 8-a-second frame is 7.5 steps, so the real time
+        // after a frame is not always a whole number of frames (the first frame runs 7 of its steps).
+        auto runTo = [&](double t) {
+            harness.RunFrames(int(std::lround((t - session.scene().clock().unscaledTime) / frameTime)));
+        };
         auto step = [&](const char* json) {
             std::string error;
             EXPECT_TRUE(harness.RunScript(Json::parse(json), error)) << error;

@@ -9,11 +9,11 @@
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
-#include "engine/input/Input.h"
 #include "engine/ui/UiAutomation.h"
 #include "game/Game/CarRaceInfo.h"
 #include "game/Game/GameCore.h"
 #include "game/Game/PauseView.h"
+#include "game/Game/TutorialView.h"
 #include "game/Properties/DriverPropertiesSO.h"
 #include "game/Racing/Car/CarPropertyManager.h"
 #include "game/Racing/Car/CarStateManager.h"
@@ -26,24 +26,6 @@ namespace {
 
 constexpr float kStep = 1.0f / 60.0f;
 
-// Behaves as the tutorial's prompts do: shown, it stops the game's clock with the time scale, and the
-// next pointer release the game reads takes it away and lets the clock run again.
-class PromptStandIn : public engine::Component {
-public:
-    bool shown = false;
-    void Show() {
-        shown = true;
-        engine::Time::SetTimeScale(0.0f);
-    }
-
-protected:
-    void Update() override {
-        if (!engine::Input::GetMouseButtonUp(0)) return;
-        shown = false;
-        engine::Time::SetTimeScale(1.0f);
-    }
-};
-
 class PauseViewTest : public testsupport::SaveDirTest {
 protected:
     void SetUp() override {
@@ -52,11 +34,15 @@ protected:
         o.dataDir = DataPath();
         o.seed = 5;
         session.emplace(o);
-        Steps(1);  // the first launch: the tutorial race starts
+        Steps(1);  // the first launch: the tutorial race starts, its vitals prompt up
         ASSERT_NE(Core().CurrentRace(), nullptr);
         race = Core().CurrentRace()->Name();
-        Steps(120);  // under way
+        ASSERT_NE(TutorialView::Find(), nullptr);
+        ASSERT_EQ(TutorialView::Find()->ShownPrompt(), 1) << "the vitals prompt holds the start";
         publisher.calls.clear();
+        if (keepPrompt) return;
+        TapTheRace();  // the player reads the prompt and taps it away
+        Steps(120);    // under way
     }
     void TearDown() override {
         session.reset();
@@ -92,6 +78,15 @@ protected:
     testsupport::RecordingPublisher publisher;
     std::optional<Scenes::GameSession> session;
     std::string race;
+    bool keepPrompt = false;  // SetUp leaves the tutorial's first prompt on screen
+};
+
+class PauseDuringPromptTest : public PauseViewTest {
+protected:
+    void SetUp() override {
+        keepPrompt = true;
+        PauseViewTest::SetUp();
+    }
 };
 
 }  // namespace
@@ -130,27 +125,28 @@ TEST_F(PauseViewTest, AnInterruptionOpensTheMenu) {
     }
 }
 
-// A prompt that stopped the clock stays through a pause: the taps that open and close the menu never
-// reach it, and the first tap on the race afterwards takes it away and lets the race go on.
-TEST_F(PauseViewTest, APauseDuringATutorialPromptLeavesThePromptToItsOwnTap) {
-    auto& prompt = Scene().Find(race)->AddComponent<PromptStandIn>();
-    Steps(1);
-    prompt.Show();
+// The tutorial's prompt that stopped the clock stays through a pause: the taps that open and close
+// the menu never reach it, and the first tap on the race afterwards takes it away and lets the race
+// go on.
+TEST_F(PauseDuringPromptTest, APauseDuringATutorialPromptLeavesThePromptToItsOwnTap) {
+    TutorialView& tutorial = *TutorialView::Find();
     Steps(10);
     const double frozen = GameTime();
+    EXPECT_EQ(engine::Time::TimeScale(), 0.0f) << "the prompt stops the clock";
 
     ASSERT_TRUE(Tap("PauseMenu/PauseButton"));
-    EXPECT_TRUE(prompt.shown) << "the tap that pauses is the menu's";
+    EXPECT_TRUE(Scene().Paused());
+    EXPECT_EQ(tutorial.ShownPrompt(), 1) << "the tap that pauses is the menu's";
     TapTheRace();  // on the dimmed race, in the menu
-    EXPECT_TRUE(prompt.shown) << "taps while paused are the menu's";
+    EXPECT_EQ(tutorial.ShownPrompt(), 1) << "taps while paused are the menu's";
     ASSERT_TRUE(Tap("PauseMenu/Menu/Panel/Resume"));
-    EXPECT_TRUE(prompt.shown) << "the tap that resumes is the menu's too";
+    EXPECT_EQ(tutorial.ShownPrompt(), 1) << "the tap that resumes is the menu's too";
     EXPECT_FALSE(View().IsOpen());
     Steps(60);
     EXPECT_EQ(GameTime(), frozen) << "the prompt still holds the clock";
 
     TapTheRace();
-    EXPECT_FALSE(prompt.shown) << "a tap on the race takes the prompt away";
+    EXPECT_EQ(tutorial.ShownPrompt(), 0) << "a tap on the race takes the prompt away";
     Steps(60);
     EXPECT_GT(GameTime(), frozen);
 }
@@ -190,6 +186,8 @@ TEST_F(PauseViewTest, RestartAbandonsTheRaceAndStartsItAgain) {
     EXPECT_EQ(Saved("level"), level);
     EXPECT_EQ(Saved("money"), money);
     EXPECT_EQ(publisher.calls, (std::vector<std::string>{"level_fail 0", "level_start 0"}));
+    EXPECT_EQ(TutorialView::Find()->ShownPrompt(), 1) << "the tutorial begins again with its first prompt";
+    TapTheRace();
     const double start = GameTime();
     Steps(60);
     EXPECT_GT(GameTime(), start) << "the new race runs";

@@ -44,6 +44,9 @@ protected:
         int checked = 0;
         for (const auto& w : engine::ui::VisibleWidgets(session->scene())) {
             if (w.path.find("/Labels/") != std::string::npos) continue;
+            // The minimap's square is the mapping's frame, wider than a narrow track's drawing; the
+            // card holding the drawing and every dot on it are checked.
+            if (w.path.ends_with("Minimap/Map")) continue;
             if (w.path.ends_with("PauseMenu/Menu") || w.path.ends_with("GameView/Overlay")) continue;
             // Parked off the screen until it slides in (the start lights after the start, the results).
             if (w.rect.x >= screen.x || w.rect.y >= screen.y || w.rect.x + w.rect.w <= 0.0f ||
