@@ -79,8 +79,9 @@ try {
       return { tap: o.classList.contains('tap'), hidden: o.classList.contains('hidden'), text: document.getElementById('status').textContent };
     });
     if (!overlay.tap || overlay.hidden || overlay.text !== 'TAP TO START') throw new Error('no "TAP TO START" where the sound is kept back: ' + JSON.stringify(overlay));
-    const held = await gameTimeOver(page, 1500);
-    if (held.frames < 3 || held.steps !== 0) throw new Error(`the game ran before the tap: ${JSON.stringify(held)}`);
+    // Frames go on (slowly on a busy machine's software renderer), steps do not.
+    const held = await gameTimeOver(page, 2000);
+    if (held.frames < 1 || held.steps !== 0) throw new Error(`the game ran before the tap: ${JSON.stringify(held)}`);
     writeFileSync(join(root, 'page-life-tap.png'), await page.screenshot());
     await page.touchscreen.tap(phone.viewport.width / 2, phone.viewport.height / 2);
     await page.waitForFunction(() => document.getElementById('loading').classList.contains('hidden'), null, { timeout: 5000 })
@@ -88,7 +89,8 @@ try {
     await page.waitForFunction(() => !Module.undercutAudioHeld(), null, { timeout: 5000 })
       .catch(() => { throw new Error('the tap did not start the sound'); });
     const after = await gameTimeOver(page, 1000);
-    if (!(after.game > 0.5)) throw new Error(`the game did not start after the tap: ${JSON.stringify(after)}`);
+    // The game runs (its steps go on); its clock is the tutorial's first prompt's to hold.
+    if (!(after.steps > 20)) throw new Error(`the game did not start after the tap: ${JSON.stringify(after)}`);
     console.log('page life test: "TAP TO START" held the game until the tap, which started the sound');
     await context.close();
   }
@@ -104,7 +106,9 @@ try {
       window.undercutVibrations = [];
       navigator.vibrate = (ms) => { window.undercutVibrations.push(ms); return true; };
     });
-    await page.goto(site.url + '?windowed', { waitUntil: 'load' });
+    // Four times the steps a frame: the tutorial race comes sooner to its pit stop prompt, which
+    // brings up the pit button.
+    await page.goto(site.url + '?windowed&speed=4', { waitUntil: 'load' });
     await waitFor(page, (s) => (s.frames || 0) >= 5 && s.level !== undefined, 60000, 'the game drew no frames');
     // The first-launch race; a tap on the race takes away a tutorial prompt, should one show.
     for (let i = 0; i < 5 && !((await gameTimeOver(page, 1000)).game > 0.5); i++)
@@ -150,7 +154,14 @@ try {
     await waitFor(page, (s) => s.paused === 0, 5000, 'RESUME did not resume');
     console.log('page life test: held upright the game stood still, and turned back it waited in its pause menu');
 
-    // A race action's tap is felt: the browser's vibration, a short pulse.
+    // A race action's tap is felt: the browser's vibration, a short pulse. The tutorial shows its pit
+    // button with the pit stop prompt; the prompts on the way are tapped away.
+    const untilPit = Date.now() + 120000;
+    for (let s = await state(page); s.tapTarget !== TARGETS.indexOf('PIT STOP'); s = await state(page)) {
+      if (Date.now() > untilPit) throw new Error('the pit button never came up: ' + JSON.stringify(s));
+      if (s.prompt) await page.touchscreen.tap(phone.viewport.width * 0.6, phone.viewport.height * 0.45);
+      await page.waitForTimeout(250);
+    }
     await tapTarget(page, phone, 'PIT STOP');
     const pulses = await page.evaluate(() => window.undercutVibrations);
     if (!pulses.length || !(pulses[pulses.length - 1] > 0 && pulses[pulses.length - 1] < 100))

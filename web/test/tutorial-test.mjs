@@ -34,11 +34,17 @@ async function shot(page, name) {
   console.log(`tutorial test: ${name}`);
 }
 
-// Taps the control the game names, by touch, once it can be tapped; false if it never could.
-async function tapControl(page, name, waitMs = 15000) {
+// Taps the control the game names, by touch, once it can be tapped; false if it never could. A prompt
+// that comes up meanwhile (the boost's may, while the pit stop is being chosen) is met first by
+// `onPrompt`, as the player would read it before tapping on.
+async function tapControl(page, name, waitMs = 15000, onPrompt = null) {
   const until = Date.now() + waitMs;
   while (Date.now() < until) {
     const s = await state(page);
+    if (onPrompt && s.prompt) {
+      await onPrompt(s);
+      continue;
+    }
     if (s[name] === 1) {
       await page.touchscreen.tap(s[name + '.x'] * phone.viewport.width, s[name + '.y'] * phone.viewport.height);
       console.log(`tutorial test: tapped ${name}`);
@@ -96,23 +102,8 @@ try {
     const s = await state(page);
     if (s.results === 1) break;
     if (Date.now() - started > LIMIT_MS) throw new Error(`no results within ${LIMIT_MS / 1000} s; prompts seen: ${[...seen].join(', ')}`);
-    const prompt = prompts[s.prompt || 0];
-    if (prompt !== 'none') {
-      seen.add(prompt);
-      await page.waitForTimeout(400);
-      await shot(page, `tutorial-${prompt}.png`);
-      // The prompt's own control takes the tap that dismisses it; the others are tapped anywhere.
-      // (Another prompt may come up in the very next frame: the prompt shown must change.)
-      const gone = (t) => t.prompt !== s.prompt;
-      if (prompt === 'pit' && (await tapControl(page, 'PIT STOP', 3000))) {
-        await waitState(page, gone, 5000, 'the pit prompt going at the tap on PIT STOP');
-        if (await tapControl(page, 'MEDIUM') && await tapControl(page, 'NO REPAIR')) stopCalled = true;
-      } else if (prompt === 'boost' && (await tapControl(page, 'BOOST', 3000))) {
-        boosted = true;
-      } else {
-        await page.touchscreen.tap(phone.viewport.width / 2, phone.viewport.height / 2);
-      }
-      await waitState(page, gone, 5000, `the ${prompt} prompt going at a tap`);
+    if (s.prompt) {
+      await meetPrompt(s);
       continue;
     }
     if (!knockedOut && seen.has('knockout') && s['KNOCK-OUT'] === 1) {
@@ -120,6 +111,26 @@ try {
       knockedOut = await tapControl(page, 'KNOCK-OUT', 500);
     }
     await page.waitForTimeout(150);
+  }
+  // A prompt on screen: looked at and tapped away.
+  async function meetPrompt(s) {
+    const prompt = prompts[s.prompt || 0];
+    seen.add(prompt);
+    await page.waitForTimeout(400);
+    await shot(page, `tutorial-${prompt}.png`);
+    // The prompt's own control takes the tap that dismisses it; the others are tapped anywhere.
+    // (Another prompt may come up in the very next frame: the prompt shown must change.)
+    const gone = (t) => t.prompt !== s.prompt;
+    if (prompt === 'pit' && (await tapControl(page, 'PIT STOP', 3000))) {
+      await waitState(page, gone, 5000, 'the pit prompt going at the tap on PIT STOP');
+      if (await tapControl(page, 'MEDIUM', 15000, meetPrompt) && await tapControl(page, 'NO REPAIR', 15000, meetPrompt))
+        stopCalled = true;
+    } else if (prompt === 'boost' && (await tapControl(page, 'BOOST', 3000))) {
+      boosted = true;
+    } else {
+      await page.touchscreen.tap(phone.viewport.width / 2, phone.viewport.height / 2);
+    }
+    await waitState(page, gone, 5000, `the ${prompt} prompt going at a tap`);
   }
   await page.waitForTimeout(1500);
   await shot(page, 'tutorial-results.png');
