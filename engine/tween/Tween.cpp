@@ -22,7 +22,7 @@ void TweenState::Finish() {
         begun = true;
         Begin();
     }
-    Apply(Punch() ? 1.0f : Evaluate(ease, FinalProgress()) );
+    Apply(Punch() ? 1.0f : Evaluate(ease, FinalProgress()));
     done = true;
     if (onComplete) {
         auto fn = std::move(onComplete);
@@ -96,6 +96,10 @@ Tween& Tween::SetDelay(float seconds) {
     if (auto s = state_.lock()) s->delay = seconds;
     return *this;
 }
+Tween& Tween::SetUnscaled(bool unscaled) {
+    if (auto s = state_.lock()) s->unscaled = unscaled;
+    return *this;
+}
 Tween& Tween::SetLoops(int loops, LoopType type) {
     if (auto s = state_.lock()) {
         s->loops = loops == 0 ? 1 : loops;
@@ -143,7 +147,7 @@ void TweenRunner::Run(FramePhase, const Clock& clock) {
             s->done = true;
             continue;
         }
-        s->Advance(clock.deltaTime);
+        s->Advance(s->unscaled ? clock.unscaledDeltaTime : clock.deltaTime);
     }
     if (--running_ == 0) std::erase_if(tweens_, [](const auto& s) { return s->done; });
 }
@@ -194,20 +198,24 @@ Tween To(std::function<Quat()> get, std::function<void(const Quat&)> set, Quat e
 
 Tween Move(Transform& t, Vec3 end, float duration) {
     Transform* p = &t;
-    return To([p] { return p->Position(); }, [p](const Vec3& v) { p->SetPosition(v); }, end, duration).SetTarget(t);
+    return To([p] { return p->Position(); }, [p](const Vec3& v) { p->SetPosition(v); }, end, duration)
+        .SetTarget(t);
 }
 Tween LocalMove(Transform& t, Vec3 end, float duration) {
     Transform* p = &t;
-    return To([p] { return p->LocalPosition(); }, [p](const Vec3& v) { p->SetLocalPosition(v); }, end, duration)
+    return To([p] { return p->LocalPosition(); }, [p](const Vec3& v) { p->SetLocalPosition(v); }, end,
+              duration)
         .SetTarget(t);
 }
 Tween Rotate(Transform& t, Quat end, float duration) {
     Transform* p = &t;
-    return To([p] { return p->Rotation(); }, [p](const Quat& v) { p->SetRotation(v); }, end, duration).SetTarget(t);
+    return To([p] { return p->Rotation(); }, [p](const Quat& v) { p->SetRotation(v); }, end, duration)
+        .SetTarget(t);
 }
 Tween LocalRotate(Transform& t, Quat end, float duration) {
     Transform* p = &t;
-    return To([p] { return p->LocalRotation(); }, [p](const Quat& v) { p->SetLocalRotation(v); }, end, duration)
+    return To([p] { return p->LocalRotation(); }, [p](const Quat& v) { p->SetLocalRotation(v); }, end,
+              duration)
         .SetTarget(t);
 }
 Tween Scale(Transform& t, Vec3 end, float duration) {
@@ -227,8 +235,12 @@ Tween PunchScale(Transform& t, Vec3 punch, float duration, int vibrato, float el
     return Runner().Add(std::move(s)).SetTarget(t);
 }
 
-int Kill(const Object& target, bool complete) { return Runner().Kill(&target, complete); }
-size_t ActiveCount() { return Runner().ActiveCount(); }
+int Kill(const Object& target, bool complete) {
+    return Runner().Kill(&target, complete);
+}
+size_t ActiveCount() {
+    return Runner().ActiveCount();
+}
 
 }  // namespace Tweens
 

@@ -36,6 +36,9 @@ public:
     Tween& SetDelay(float seconds);
     // `loops` runs of the tween (< 0: forever). A yoyo runs every other loop backwards.
     Tween& SetLoops(int loops, LoopType type = LoopType::Restart);
+    // Runs on real time instead of the game's: on through a pause and a stopped clock (the time scale
+    // at 0), as an animation of a menu shown then must.
+    Tween& SetUnscaled(bool unscaled = true);
     Tween& OnComplete(std::function<void()> fn);
     // Binds the tween to `target`: it ends with it, and Kill(target) reaches it.
     Tween& SetTarget(const Object& target);
@@ -55,8 +58,8 @@ namespace detail {
 
 struct TweenState {
     virtual ~TweenState() = default;
-    virtual void Begin() = 0;                  // reads the start value
-    virtual void Apply(float eased) = 0;       // 0 = start, 1 = end (may overshoot)
+    virtual void Begin() = 0;             // reads the start value
+    virtual void Apply(float eased) = 0;  // 0 = start, 1 = end (may overshoot)
     virtual bool Punch() const { return false; }
 
     const void* target = nullptr;
@@ -69,6 +72,7 @@ struct TweenState {
     Ease ease = Ease::Default;
     bool begun = false;
     bool done = false;
+    bool unscaled = false;
     std::function<void()> onComplete;
 
     bool TargetDead() const { return targetLife && !targetLife->object; }

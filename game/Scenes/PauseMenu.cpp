@@ -8,6 +8,8 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/Game/PauseView.h"
+#include "game/Scenes/RaceHudParts.h"
+#include "game/Scenes/SettingsDrawer.h"
 
 namespace Scenes {
 
@@ -67,7 +69,9 @@ Button& MenuButton(GameObject& panel, const std::string& name, const std::string
 
 // The pause button: two bars on a dark square, a thumb wide.
 Button& PauseButton(GameObject& canvas) {
-    Image& back = Box(canvas, "PauseButton", Vec2(1.0f, 1.0f), Vec2(-24.0f, -164.0f), Vec2(kThumb), kPanel);
+    // In the place the race screen keeps for it, the top right corner above the minimap.
+    Image& back =
+        Box(canvas, "PauseButton", Vec2(1.0f, 1.0f), Vec2(-hud::kEdge), Vec2(hud::kPauseSize), kPanel);
     for (float x : {-18.0f, 18.0f}) {
         Image& bar =
             Box(back.gameObject(), "Bar", Vec2(0.5f), Vec2(x, 0.0f), Vec2(20.0f, 58.0f), Color(1.0f));
@@ -108,8 +112,14 @@ GameObject& BuildPauseMenu(engine::Scene& scene, GameObject& raceRoot) {
     y += kThumb + 24.0f;
     view._garageButton = Ptr<Button>(&MenuButton(p, "Garage", "BACK TO GARAGE", y, kThumb, kButton, 40.0f));
     y += kThumb + 24.0f;
-    // SETTINGS: the sound and haptics toggles (the settings drawer) go in this row.
-    Element(p, "Settings", Vec2(0.5f, 1.0f), Vec2(0.0f, -y), Vec2(kMenuWidth - 80.0f, kThumb));
+    // The sound and haptics toggles: the garage's settings drawer, opening to the right of its gear.
+    RectTransform& row =
+        Element(p, "SettingsRow", Vec2(0.5f, 1.0f), Vec2(0.0f, -y), Vec2(kMenuWidth - 80.0f, kThumb));
+    BuildSettingsDrawer(row.gameObject(), {.anchor = Vec2(0.0f, 0.5f),
+                                           .position = Vec2(0.0f),
+                                           .opens = Vec2(1.0f, 0.0f),
+                                           .size = kThumb,
+                                           .gap = 24.0f});
 
     menu.gameObject().SetActive(false);
     view._menu = Ptr<GameObject>(&menu.gameObject());

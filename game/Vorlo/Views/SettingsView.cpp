@@ -42,7 +42,8 @@ void SettingsView::Animate(bool open) {
         engine::Tweens::Kill(t, false);
         engine::Tweens::Scale(t, open ? shown : gone, kDrawerSeconds)
             .From(open ? gone : shown)
-            .SetEase(engine::Ease::InOutSine);
+            .SetEase(engine::Ease::InOutSine)
+            .SetUnscaled();
     }
     if (auto* icon = _settingIcon.get()) {
         engine::Transform& t = icon->transform();
@@ -51,7 +52,8 @@ void SettingsView::Animate(bool open) {
                            turned = engine::Euler(engine::Vec3(0.0f, 0.0f, kOpenAngle));
         engine::Tweens::LocalRotate(t, open ? turned : flat, kDrawerSeconds)
             .From(open ? flat : turned)
-            .SetEase(engine::Ease::InOutSine);
+            .SetEase(engine::Ease::InOutSine)
+            .SetUnscaled();
     }
 }
 

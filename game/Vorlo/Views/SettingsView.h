@@ -5,7 +5,8 @@
 // drawer starts closed and is not saved: when the view first runs, its closing animation plays once.
 // Opening scales the toggles up from nothing and turns the settings icon to -60 degrees in 0.25
 // seconds; closing reverses it; a press during an animation stops it where it is and starts the
-// other from its fixed start. The toggles play no click. Its subscriptions and handlers live with it.
+// other from its fixed start; the drawer runs on real time, so it opens in a paused race's menu too.
+// The toggles play no click. Its subscriptions and handlers live with it.
 
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"

@@ -132,3 +132,23 @@ TEST(Tween, AKillReachesAllItsTargetsTweensWhenACompletionKillsAnotherTarget) {
     EXPECT_FLOAT_EQ(gem.transform().Position().x, gemX);
     EXPECT_EQ(Tweens::ActiveCount(), 0u);
 }
+
+// A menu's animation runs on real time: through a paused scene and a stopped clock, while a tween of
+// the game's time stands still.
+TEST(Tween, AnUnscaledTweenRunsThroughAPauseAndAStoppedClock) {
+    for (bool paused : {true, false}) {
+        SCOPED_TRACE(paused ? "paused" : "time scale 0");
+        Scene scene;
+        if (paused)
+            scene.SetPaused(true);
+        else
+            Time::SetTimeScale(0.0f);
+        Value menu, game;
+        menu.To(1.0f, 0.25f).SetEase(Ease::Linear).SetUnscaled();
+        game.To(1.0f, 0.25f).SetEase(Ease::Linear);
+        scene.StepSeconds(0.3);
+        EXPECT_FLOAT_EQ(menu.v, 1.0f);
+        EXPECT_FLOAT_EQ(game.v, 0.0f);
+        Time::SetTimeScale(1.0f);
+    }
+}

@@ -6,9 +6,11 @@
 #include <optional>
 #include <string>
 
+#include "engine/audio/AudioListener.h"
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
+#include "engine/haptics/Haptics.h"
 #include "engine/ui/UiAutomation.h"
 #include "game/Game/CarRaceInfo.h"
 #include "game/Game/GameCore.h"
@@ -104,6 +106,21 @@ TEST_F(PauseViewTest, ThePauseButtonStopsGameTimeUntilResume) {
     Steps(60);
     EXPECT_NEAR(GameTime(), stopped + 1.0, 1e-6) << "it runs again from where it stood";
     EXPECT_TRUE(publisher.calls.empty()) << "a pause is no level event";
+}
+
+// The menu holds the sound and haptics switches: the settings drawer opens while the game is paused,
+// and each toggle switches its feature for the game and saves it.
+TEST_F(PauseViewTest, TheMenuSwitchesSoundAndHapticsOff) {
+    ASSERT_TRUE(Tap("PauseMenu/PauseButton"));
+    ASSERT_TRUE(Tap("PauseMenu/Menu/Panel/SettingsRow/Settings/Toggle"));
+    Steps(30);  // the drawer's 0.25 s, paused
+    ASSERT_TRUE(Tap("PauseMenu/Menu/Panel/SettingsRow/Settings/Sound"));
+    ASSERT_TRUE(Tap("PauseMenu/Menu/Panel/SettingsRow/Settings/Haptic"));
+    EXPECT_FLOAT_EQ(engine::AudioListener::Volume(), 0.0f);
+    EXPECT_FALSE(engine::Haptics::Enabled());
+    EXPECT_EQ(Saved("sound_enabled"), "false");
+    EXPECT_EQ(Saved("haptic_enabled"), "false");
+    EXPECT_TRUE(View().IsOpen()) << "the switches leave the menu open";
 }
 
 // Every interruption the platform reports opens the menu, also one that began and ended between two
