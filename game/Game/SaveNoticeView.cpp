@@ -39,6 +39,7 @@ ui::Text& Label(engine::GameObject& parent, const char* name, float fontSize) {
 SaveNoticeView& BuildSaveNotice(engine::GameObject& top) {
     ui::RectTransform& root = ui::CreateUiObject(top, "SaveNotice");
     root.Stretch();
+    root.SetIgnoresSafeArea(true);  // the shade covers the whole screen; the panel is centred in it
     auto& view = root.gameObject().AddComponent<SaveNoticeView>();
 
     // A dimmed screen under the panel takes the taps meant for what lies beneath it.
