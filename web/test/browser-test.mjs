@@ -13,39 +13,30 @@
 // Exit code 0 on success; 77 when Chromium or playwright-core cannot be had (CTest reports a skip;
 // under CI, with CI=true, it fails instead).
 
-import { writeFileSync } from 'node:fs';
 import { join } from 'node:path';
-import { fail, launch, phone, pictureStats, readPng, root, server, url } from './page-harness.mjs';
+import {
+  checkAsksToTurn, checkLoadingHidden, checkNoErrors, logFirstFrame, openPage, root, runBrowser, screenshot, server,
+  tapAt, url, waitFrames,
+} from './page-harness.mjs';
 
-const browser = await launch();
-let failed = null;
-try {
-  // One context per page: a second page in the same context would send the game to the background.
-  const context = await browser.newContext(phone);
-  const page = await context.newPage();
-  const errors = [];
-  page.on('pageerror', (e) => errors.push(String(e)));
-  page.on('console', (m) => { if (m.type() === 'error') errors.push(m.text()); });
+await runBrowser(async (browser) => {
+  const { context, page, errors } = await openPage(browser);
 
   const started = Date.now();
   // ?windowed: the page would take the whole screen on the first tap, which changes the viewport
   // mid-test; the game itself is the same.
   await page.goto(url + '?windowed', { waitUntil: 'load' });
-  await page.waitForFunction(() => (window.Module?.undercutState?.frames || 0) >= 10, null, { timeout: 30000 });
-  const firstFrame = await page.evaluate(() => window.undercutFirstFrameMs);
-  console.log(`browser test: first frame ${Math.round(firstFrame)} ms after the page opened (${Date.now() - started} ms to ten frames)`);
-  const loadingHidden = await page.evaluate(() => document.getElementById('loading').classList.contains('hidden'));
-  if (!loadingHidden) throw new Error('the loading screen stayed up after the first frame');
+  await waitFrames(page, 10, 30000);
+  await logFirstFrame(page, 'browser test', started);
+  await checkLoadingHidden(page);
 
   // Tap where the game asks (the demo's pit button).
   await page.waitForTimeout(200);
   const at = await page.evaluate(() => {
     const s = window.Module.undercutState;
-    return { x: s.tapX ?? 0.5, y: s.tapY ?? 0.5, clicks: s.clicks || 0, stored: s.storedTaps };
+    return { x: s.tapX ?? 0.5, y: s.tapY ?? 0.5, stored: s.storedTaps };
   });
-  await page.touchscreen.tap(at.x * phone.viewport.width, at.y * phone.viewport.height);
-  await page.waitForFunction((before) => (window.Module.undercutState.clicks || 0) > before, at.clicks, { timeout: 10000 })
-    .catch(() => { throw new Error('the tap did not reach the game\'s interface'); });
+  await tapAt(page, at.x, at.y, 'the tap did not reach the game\'s interface', { ms: 10000 });
   const pulses = await page.evaluate(() => window.Module.undercutPulses || 0);
   console.log(`browser test: the tap reached the interface (${pulses} vibration${pulses === 1 ? '' : 's'})`);
   const keepsTaps = at.stored !== undefined;
@@ -57,33 +48,19 @@ try {
   }
   await page.waitForTimeout(300);  // the game redraws the pressed button
 
-  const shot = await page.screenshot({ type: 'png' });
-  writeFileSync(join(root, 'browser-test.png'), shot);
-  const stats = pictureStats(readPng(shot));
+  const { stats } = await screenshot(page, 'browser-test.png', { black: true });
   console.log(`browser test: screenshot mean ${stats.mean.toFixed(1)}, deviation ${stats.deviation.toFixed(1)}, ${stats.colours} colours`);
-  if (stats.mean < 20) throw new Error('the frame is black');
-  if (stats.deviation < 12 || stats.colours < 40) throw new Error('the frame is one flat colour, not the game');
 
   // What was saved comes back after a reload.
   if (keepsTaps) {
     await page.reload({ waitUntil: 'load' });
-    await page.waitForFunction(() => (window.Module?.undercutState?.frames || 0) >= 2, null, { timeout: 30000 });
+    await waitFrames(page, 2, 30000);
     const stored = await page.evaluate(() => window.Module.undercutState.storedTaps);
     if (stored !== at.stored + 1) throw new Error(`the saved tap count did not survive a reload (${stored}, expected ${at.stored + 1})`);
   }
 
-  // Upright, the page asks for landscape.
-  await page.setViewportSize({ width: 390, height: 844 });
-  await page.waitForTimeout(100);
-  const rotate = await page.evaluate(() => getComputedStyle(document.getElementById('rotate')).display);
-  if (rotate === 'none') throw new Error('held upright, the page does not ask to turn the phone');
-  if (errors.length) throw new Error('the page reported errors:\n  ' + errors.join('\n  '));
+  await checkAsksToTurn(page);
+  checkNoErrors(errors);
   await context.close();
-} catch (e) {
-  failed = e;
-} finally {
-  await browser.close();
-  server.close();
-}
-if (failed) fail(failed.message);
+}, { cleanup: () => server.close() });
 console.log('browser test: passed; screenshot at ' + join(root, 'browser-test.png'));

@@ -14,14 +14,15 @@
 //
 // Exit code 0 on success; 77 when Chromium or playwright-core is missing (CTest reports a skip).
 
-import { writeFileSync } from 'node:fs';
 import { join } from 'node:path';
 
 process.env.UNDERCUT_PAGE_DIR = process.env.UNDERCUT_PAGE_DIR || 'build/web/app/undercut';
-const { fail, launch, phone, pictureStats, readPng, root, server, url } = await import('./page-harness.mjs');
-const { readSave: readStored, writeSave: writeStored, savePath } = await import('./page-save.mjs');
-
-const targets = ['none', 'START', 'RACE', 'PIT STOP', 'the first race card', 'CONTINUE', 'GOT IT', 'RESUME'];
+const {
+  checkAsksToTurn, checkLoadingHidden, checkNoErrors, framesPerSecond, logFirstFrame, openPage, phone, root, runBrowser,
+  screenshot, server, tapAt, url, waitFrames,
+} = await import('./page-harness.mjs');
+const { readSave, writeSave, savePath } = await import('./page-save.mjs');
+const { TARGETS, state, waitFor } = await import('./site-support.mjs');
 
 // Solid pure white blocks of at least `side` CSS pixels each way: what an image without its texture or
 // a sprite that failed to draw looks like. Text and thin lines are never this solid. The picture is
@@ -70,13 +71,8 @@ function whiteBlocks(img, scale, side = 16) {
 }
 
 async function judgeShot(page, name) {
-  const shot = await page.screenshot({ type: 'png' });
-  writeFileSync(join(root, name), shot);
-  const img = readPng(shot);
-  const stats = pictureStats(img);
+  const { img, stats } = await screenshot(page, name, { black: true });
   console.log(`game test: ${name} ${img.width}x${img.height}, mean ${stats.mean.toFixed(1)}, deviation ${stats.deviation.toFixed(1)}, ${stats.colours} colours`);
-  if (stats.mean < 20) throw new Error(`${name}: the frame is black`);
-  if (stats.deviation < 12 || stats.colours < 40) throw new Error(`${name}: the frame is one flat colour, not the game`);
   const blocks = whiteBlocks(img, img.width / phone.viewport.width);
   if (blocks.length)
     throw new Error(`${name}: ${blocks.length} solid white block(s) a player would see, e.g. ` +
@@ -115,42 +111,25 @@ function soundState(page) {
 
 // Taps the button the game names and waits until the interface took the click and the game moved on
 // from that button.
-async function tapNext(page, waitFor) {
-  await page.waitForFunction((ms) => (window.Module.undercutState.tapTarget || 0) > 0, null, { timeout: waitFor })
-    .catch(() => { throw new Error('no button to tap came up'); });
-  const at = await page.evaluate(() => {
-    const s = window.Module.undercutState;
-    return { x: s.tapX, y: s.tapY, target: s.tapTarget, clicks: s.clicks || 0 };
-  });
-  await page.touchscreen.tap(at.x * phone.viewport.width, at.y * phone.viewport.height);
-  await page.waitForFunction((before) => (window.Module.undercutState.clicks || 0) > before, at.clicks, { timeout: 15000 })
-    .catch(() => { throw new Error(`the tap on ${targets[at.target]} did not reach the game's interface`); });
-  await page.waitForFunction((target) => window.Module.undercutState.tapTarget !== target, at.target, { timeout: 15000 })
-    .catch(() => { throw new Error(`the game did not act on the tap on ${targets[at.target]}`); });
-  const now = await page.evaluate(() => window.Module.undercutState.tapTarget);
-  console.log(`game test: tapped ${targets[at.target]}; next ${targets[now]}`);
+async function tapNext(page, ms) {
+  const at = await waitFor(page, (s) => (s.tapTarget || 0) > 0, ms, 'no button to tap came up');
+  const name = TARGETS[at.tapTarget];
+  await tapAt(page, at.tapX, at.tapY, `the tap on ${name} did not reach the game's interface`);
+  await page.waitForFunction((target) => window.Module.undercutState.tapTarget !== target, at.tapTarget, { timeout: 15000 })
+    .catch(() => { throw new Error(`the game did not act on the tap on ${name}`); });
+  console.log(`game test: tapped ${name}; next ${TARGETS[(await state(page)).tapTarget]}`);
 }
 
 // The browser as a phone's: sound waits for the player's first touch (headless Chromium would let it
 // play at once, and the shared flags force it on), so the test hears what a player would.
-const browser = await launch({ autoplay: 'document-user-activation-required' });
-let failed = null;
-try {
-  // One context per page: a second page in the same context would send the game to the background.
-  const context = await browser.newContext(phone);
-  await context.addInitScript(soundWatch);
-  const page = await context.newPage();
-  const errors = [];
-  page.on('pageerror', (e) => errors.push(String(e)));
-  page.on('console', (m) => { if (m.type() === 'error') errors.push(m.text()); });
+await runBrowser(async (browser) => {
+  const { context, page, errors } = await openPage(browser, { init: soundWatch });
 
   // The first start: a fresh storage.
   const started = Date.now();
   await page.goto(url + '?windowed', { waitUntil: 'load' });
-  await page.waitForFunction(() => (window.Module?.undercutState?.frames || 0) >= 10, null, { timeout: 60000 })
-    .catch(() => { throw new Error('the game drew no frames: ' + errors.join('; ')); });
-  const firstFrame = await page.evaluate(() => window.undercutFirstFrameMs);
-  console.log(`game test: first frame ${Math.round(firstFrame)} ms after the page opened (${Date.now() - started} ms to ten frames)`);
+  await waitFrames(page, 10, 60000, () => 'the game drew no frames: ' + errors.join('; '));
+  await logFirstFrame(page, 'game test', started);
   const fill = await page.evaluate(() => {
     const c = document.getElementById('canvas');
     const r = c.getBoundingClientRect();
@@ -158,13 +137,12 @@ try {
   });
   if (fill.w !== fill.vw || fill.h !== fill.vh) throw new Error(`the game does not fill the screen (${fill.w}x${fill.h} of ${fill.vw}x${fill.vh})`);
   if (fill.pw < fill.w || fill.ph < fill.h) throw new Error(`the game draws fewer pixels (${fill.pw}x${fill.ph}) than the screen shows`);
-  const loadingHidden = await page.evaluate(() => document.getElementById('loading').classList.contains('hidden'));
-  if (!loadingHidden) throw new Error('the loading screen stayed up after the first frame');
+  await checkLoadingHidden(page);
 
   // The profile is written at the start; it must reach the browser's storage.
   await page.waitForFunction(() => (window.Module.undercutSyncCount || 0) >= 1, null, { timeout: 15000 })
     .catch(() => { throw new Error('the save was never copied into the browser storage'); });
-  const stored = await readStored(page);
+  const stored = await readSave(page);
   if (!stored) throw new Error(`${savePath} is not in the browser storage`);
   const save = JSON.parse(stored);
   if (save.money === undefined) throw new Error('the stored save holds no money: ' + stored);
@@ -186,7 +164,7 @@ try {
 
   // A save changed in the storage is what the game reads after a reload.
   const money = Number(save.money) + 4321;
-  await writeStored(page, JSON.stringify({ ...save, money: String(money) }, null, 2));
+  await writeSave(page, JSON.stringify({ ...save, money: String(money) }, null, 2));
   await page.reload({ waitUntil: 'load' });
   await page.waitForFunction((m) => window.Module?.undercutState?.money === m, money, { timeout: 60000 })
     .catch(async () => {
@@ -199,10 +177,7 @@ try {
   await page.waitForTimeout(700);
   await tapNext(page, 15000);
   // The race fades in over a second; count the frames meanwhile.
-  const before = await page.evaluate(() => [window.Module.undercutState.frames, performance.now()]);
-  await page.waitForTimeout(2500);
-  const after = await page.evaluate(() => [window.Module.undercutState.frames, performance.now()]);
-  console.log(`game test: ${((after[0] - before[0]) * 1000 / (after[1] - before[1])).toFixed(1)} frames a second in a race`);
+  console.log(`game test: ${(await framesPerSecond(page, 2500)).toFixed(1)} frames a second in a race`);
   await judgeShot(page, 'game-test-reload.png');
   // After the reload the player's tap wakes the sound again (the cars of this race stay hidden, and
   // silent, until its start).
@@ -211,31 +186,20 @@ try {
 
   // A second tab of the game: it finds the save held by the first, tells its player that the game is
   // already open (the game's own notice), and leaves the save alone.
-  const storedBefore = await readStored(page);
+  const storedBefore = await readSave(page);
   const second = await context.newPage();
   second.on('pageerror', (e) => errors.push('second tab: ' + String(e)));
   await second.goto(url + '?windowed', { waitUntil: 'load' });
-  await second.waitForFunction(() => (window.Module?.undercutState?.frames || 0) >= 5, null, { timeout: 60000 })
-    .catch(() => { throw new Error('the second tab drew no frames'); });
+  await waitFrames(second, 5, 60000, 'the second tab drew no frames');
   const lock = await second.evaluate(() => ({ lock: window.Module.undercutSaveLock, readOnly: window.Module.undercutState.saveReadOnly }));
   await second.close();
   if (lock.lock !== 'taken' || lock.readOnly !== 1)
     throw new Error(`a second tab did not find the game already open: ${JSON.stringify(lock)}`);
-  if ((await readStored(page)) !== storedBefore) throw new Error('the second tab wrote the save');
+  if ((await readSave(page)) !== storedBefore) throw new Error('the second tab wrote the save');
   console.log('game test: a second tab found the game already open and left the save alone');
 
-  // Upright, the page asks for landscape.
-  await page.setViewportSize({ width: 390, height: 844 });
-  await page.waitForTimeout(100);
-  const rotate = await page.evaluate(() => getComputedStyle(document.getElementById('rotate')).display);
-  if (rotate === 'none') throw new Error('held upright, the page does not ask to turn the phone');
-  if (errors.length) throw new Error('the page reported errors:\n  ' + errors.join('\n  '));
+  await checkAsksToTurn(page);
+  checkNoErrors(errors);
   await context.close();
-} catch (e) {
-  failed = e;
-} finally {
-  await browser.close();
-  server.close();
-}
-if (failed) fail(failed.message);
+}, { autoplay: 'document-user-activation-required', cleanup: () => server.close() });
 console.log('game test: passed; screenshots at ' + join(root, 'game-test.png') + ' and game-test-reload.png');

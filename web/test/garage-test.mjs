@@ -17,28 +17,16 @@
 // it starts, so the garage shows. Exit code 0 on success; 77 when
 // Chromium or playwright-core is missing (CTest reports a skip).
 
-import { readFileSync, writeFileSync } from 'node:fs';
+import { readFileSync } from 'node:fs';
 import { join } from 'node:path';
 
 process.env.UNDERCUT_PAGE_DIR = process.env.UNDERCUT_PAGE_DIR || 'build/web/app/undercut';
-const { fail, launch, phone, pictureStats, readPng, root, server, url } = await import('./page-harness.mjs');
-const { readSave: readStored } = await import('./page-save.mjs');
+const { checkNoErrors, openPage, phone, root, runBrowser, screenshot, server, tapAt, url, waitFrames } =
+  await import('./page-harness.mjs');
+const { waitForSave } = await import('./page-save.mjs');
 
 const started = Date.now();
 const log = (text) => console.log(`garage test: [${((Date.now() - started) / 1000).toFixed(0)} s] ${text}`);
-
-async function storedSave(page, what) {
-  // The storage is written a moment after the game saves.
-  for (let i = 0; i < 50; i++) {
-    const text = await readStored(page);
-    if (text) {
-      const save = JSON.parse(text);
-      if (!what || what(save)) return save;
-    }
-    await page.waitForTimeout(200);
-  }
-  throw new Error('the browser storage never held the save expected: ' + (await readStored(page)));
-}
 
 const buttons = (page) => page.evaluate(() => window.Module?.undercutButtons || []);
 const game = (page) => page.evaluate(() => window.Module?.undercutGame || {});
@@ -78,19 +66,11 @@ async function settled(page, path, timeout = 15000) {
 async function tap(page, pick, timeout = 15000) {
   const test = typeof pick === 'string' ? (b) => b.path === pick : pick;
   const b = await settled(page, (await waitButton(page, (x) => test(x) && x.on, timeout)).path, timeout);
-  const clicks = await page.evaluate(() => window.Module.undercutState.clicks || 0);
-  await page.touchscreen.tap(b.x * phone.viewport.width, b.y * phone.viewport.height);
-  await page.waitForFunction((before) => (window.Module.undercutState.clicks || 0) > before, clicks, { timeout: 10000 })
-    .catch(() => { throw new Error(`the tap on ${b.path} did not reach the game`); });
+  await tapAt(page, b.x, b.y, `the tap on ${b.path} did not reach the game`, { ms: 10000 });
   return b;
 }
 
-async function shot(page, name) {
-  const png = await page.screenshot({ type: 'png' });
-  writeFileSync(join(root, name), png);
-  const stats = pictureStats(readPng(png));
-  if (stats.deviation < 12 || stats.colours < 40) throw new Error(`${name}: the frame is one flat colour, not the game`);
-}
+const shot = (page, name) => screenshot(page, name, {});
 
 const panelOpen = (panel) => `GarageCanvas/${panel}/Back`;
 async function openPanel(page, strip, panel) {
@@ -106,19 +86,12 @@ async function closePanel(page, panel) {
 // The liveries the garage offers are the first cars' skins in the content, in order.
 const liveries = JSON.parse(readFileSync('content/cars.json', 'utf8')).cars.map((c) => c.skin);
 
-const browser = await launch();
-let failed = null;
-try {
-  const context = await browser.newContext(phone);
-  const page = await context.newPage();
-  const errors = [];
-  page.on('pageerror', (e) => errors.push(String(e)));
-  page.on('console', (m) => { if (m.type() === 'error') errors.push(m.text()); });
+await runBrowser(async (browser) => {
+  const { context, page, errors } = await openPage(browser);
 
   // --- A new player: the tutorial race, through to its results.
   await page.goto(url + '?windowed&speed=8', { waitUntil: 'load' });
-  await page.waitForFunction(() => (window.Module?.undercutState?.frames || 0) >= 10, null, { timeout: 60000 })
-    .catch(() => { throw new Error('the game drew no frames: ' + errors.join('; ')); });
+  await waitFrames(page, 10, 60000, () => 'the game drew no frames: ' + errors.join('; '));
   const tutorialSkin = (await game(page)).playerSkin;
   if (!(await game(page)).race) throw new Error('a first launch does not start with the tutorial');
   log(`the tutorial runs (${(await game(page)).race})`);
@@ -152,7 +125,7 @@ try {
     await page.waitForTimeout(2000);
   }
   if (!finished) {
-    const save = await storedSave(page, (s) => s.tutorial === 'true');
+    const save = await waitForSave(page, (s) => s.tutorial === 'true');
     log(`the tutorial runs too slowly here to finish it; left after ${tutorialBudget / 1000 + 8} s and the page reloaded (saved as played: ${save.tutorial})`);
     await page.reload({ waitUntil: 'load' });
   }
@@ -238,7 +211,7 @@ try {
   await waitButton(page, 'GarageCanvas/Strip/Race', 90000);
   if ((await game(page)).volume !== 0) throw new Error('after a reload the sound is on again');
   if ((await money(page)) !== kept) throw new Error(`after a reload the money is ${await money(page)}, not ${kept}`);
-  const save = await storedSave(page);
+  const save = await waitForSave(page);
   const expect = { engine_lvl: '1', livery_id: '2', sound_enabled: 'false', haptic_enabled: 'true', [raceName + '_unlocked']: true };
   for (const [key, value] of Object.entries(expect))
     if (save[key] !== value) throw new Error(`the stored save holds ${key} = ${JSON.stringify(save[key])}, not ${JSON.stringify(value)}`);
@@ -253,13 +226,7 @@ try {
   await waitButton(page, (b) => b.path === 'GarageCanvas/Settings/Sound' && b.icon === 'sound_off', 5000);
   log('after a reload: the money, the engine level, the unlocked race, the livery and sound off are all kept');
 
-  if (errors.length) throw new Error('the page reported errors:\n  ' + errors.join('\n  '));
+  checkNoErrors(errors);
   await context.close();
-} catch (e) {
-  failed = e;
-} finally {
-  await browser.close();
-  server.close();
-}
-if (failed) fail(failed.message);
+}, { cleanup: () => server.close() });
 log('passed; screenshots at ' + join(root, 'garage-test-*.png'));

@@ -9,14 +9,14 @@
 //
 // Exit code 0 on success; 77 when Chromium or playwright-core is missing (CTest reports a skip).
 
-import { cpSync, readFileSync, writeFileSync } from 'node:fs';
-import { join, resolve } from 'node:path';
 import { execFileSync } from 'node:child_process';
-import { mkdtempSync, readdirSync, rmSync } from 'node:fs';
+import { cpSync, mkdtempSync, readFileSync, readdirSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
+import { join, resolve } from 'node:path';
 
-const { fail, launch, phone, server: harnessServer, root } = await import('./page-harness.mjs');
-const { TARGETS, serveSite, state, tapTarget, waitFor } = await import('./site-support.mjs');
+const { checkNoErrors, openPage, phone, root, runBrowser, screenshot, server: harnessServer } =
+  await import('./page-harness.mjs');
+const { TARGETS, getGoing, serveSite, tapTarget, waitFor } = await import('./site-support.mjs');
 harnessServer.close();
 
 const MAX_PAGE_BYTES = 1.5 * 1024 * 1024;
@@ -44,24 +44,13 @@ async function workerReady(page) {
 }
 async function playing(page) {
   await waitFor(page, (s) => (s.frames || 0) >= 10, 60000, 'the game drew no frames');
-  for (let i = 0; i < 5; i++) {
-    const a = await state(page);
-    await page.waitForTimeout(1000);
-    if ((await state(page)).gameTime > a.gameTime + 0.3) return;
-    await page.touchscreen.tap(phone.viewport.width * 0.6, phone.viewport.height * 0.45);
-  }
-  throw new Error('the game does not run');
+  if (!(await getGoing(page, { gain: 0.3 }))) throw new Error('the game does not run');
 }
 
-let site = await serveSite(root);
+const site = await serveSite(root);
 const list = JSON.parse(readFileSync(join(site.dir, 'files.json'), 'utf8'));
-const browser = await launch();
-let failed = null;
-try {
-  const context = await browser.newContext(phone);
-  const page = await context.newPage();
-  const errors = [];
-  page.on('pageerror', (e) => errors.push(String(e)));
+await runBrowser(async (browser) => {
+  const { context, page, errors } = await openPage(browser, { consoleErrors: false });
 
   // --- The first visit: its size on the wire (everything the server sent, the worker's fetches
   // included), its manifest, its worker.
@@ -138,17 +127,11 @@ try {
   // The garage now (the first launch's race is behind), or a race: whichever button comes next.
   const next = await waitFor(page, (s) => s.tapTarget > 0, 30000, 'no button to tap offline');
   await tapTarget(page, phone, TARGETS[next.tapTarget]);
-  writeFileSync(join(root, 'offline-test.png'), await page.screenshot());
+  await screenshot(page, 'offline-test.png');
   console.log(`offline test: offline, the reloaded game runs and takes a tap on ${TARGETS[next.tapTarget]}`);
   await context.setOffline(false);
 
-  if (errors.length) throw new Error('the page reported errors:\n  ' + errors.join('\n  '));
+  checkNoErrors(errors);
   await context.close();
-} catch (e) {
-  failed = e;
-} finally {
-  await browser.close();
-  await site.close().catch(() => {});
-}
-if (failed) fail(failed.message);
+}, { cleanup: () => site.close().catch(() => {}) });
 console.log('offline test: passed');

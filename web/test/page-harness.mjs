@@ -1,11 +1,14 @@
 // What the browser tests of the web pages share: a static server for a page's folder, Debian's
 // headless Chromium (never a downloaded one) as a phone held in landscape, and a PNG reader to judge
-// screenshots. When Chromium or playwright-core is missing, does not suit this Node.js or does not
+// screenshots, and what a test of a page does around its own checks: one page in a phone's browser
+// context with the errors it reports collected, frames waited for, screenshots written beside the
+// page and judged, taps that must reach the game, and the browser closed however the test ends.
+// When Chromium or playwright-core is missing, does not suit this Node.js or does not
 // start, the test is skipped (exit code 77, a skip for CTest) with a SKIPPED line giving the reason;
 // under CI (CI set, as CI runs) it fails instead, so a CI machine that lost its browser cannot pass
 // unseen. Tests start Chromium through launch(), which does this for a browser that does not start.
 
-import { existsSync } from 'node:fs';
+import { existsSync, writeFileSync } from 'node:fs';
 import { createRequire } from 'node:module';
 import { join, resolve } from 'node:path';
 import { inflateSync } from 'node:zlib';
@@ -125,4 +128,103 @@ export async function launch({ autoplay } = {}) {
   } catch (e) {
     unavailable(`Chromium at ${chromiumPath} does not start: ${String(e.message).split('\n')[0]}`, e);
   }
+}
+
+// Runs `body(browser)` with Chromium from launch(`options`); however it ends, closes the browser and
+// then awaits `cleanup` (the server the test used), and fails with the error met, if any.
+export async function runBrowser(body, { cleanup, ...options } = {}) {
+  const browser = await launch(options);
+  let failed = null;
+  try {
+    await body(browser);
+  } catch (e) {
+    failed = e;
+  } finally {
+    await browser.close();
+    await cleanup?.();
+  }
+  if (failed) fail(failed.message);
+}
+
+// A page in a browser context of its own (a second page in the same context would send the game to
+// the background), `options` for the context (the phone by default), `init` a script (or function)
+// run in the page before its own. The errors the page throws are collected in `errors`, and its
+// console's errors too unless `consoleErrors` is false.
+export async function openPage(browser, { options = phone, init = null, consoleErrors = true } = {}) {
+  const context = await browser.newContext(options);
+  if (init) await context.addInitScript(init);
+  const page = await context.newPage();
+  const errors = [];
+  page.on('pageerror', (e) => errors.push(String(e)));
+  if (consoleErrors) page.on('console', (m) => { if (m.type() === 'error') errors.push(m.text()); });
+  return { context, page, errors };
+}
+
+export function checkNoErrors(errors) {
+  if (errors.length) throw new Error('the page reported errors:\n  ' + errors.join('\n  '));
+}
+
+// Waits until the game has drawn `count` frames; throws `why` (text, or a function giving it when it
+// is needed) after `ms`.
+export async function waitFrames(page, count, ms, why = 'the game drew no frames') {
+  await page.waitForFunction((n) => (window.Module?.undercutState?.frames || 0) >= n, count, { timeout: ms })
+    .catch(() => { throw new Error(typeof why === 'function' ? why() : why); });
+}
+
+// The first frame's time after the page opened, logged as `who` with the time since `started`.
+export async function logFirstFrame(page, who, started) {
+  const firstFrame = await page.evaluate(() => window.undercutFirstFrameMs);
+  console.log(`${who}: first frame ${Math.round(firstFrame)} ms after the page opened (${Date.now() - started} ms to ten frames)`);
+}
+
+export async function checkLoadingHidden(page) {
+  const hidden = await page.evaluate(() => document.getElementById('loading').classList.contains('hidden'));
+  if (!hidden) throw new Error('the loading screen stayed up after the first frame');
+}
+
+// Held upright, the page must ask for landscape.
+export async function checkAsksToTurn(page) {
+  await page.setViewportSize({ width: 390, height: 844 });
+  await page.waitForTimeout(100);
+  const rotate = await page.evaluate(() => getComputedStyle(document.getElementById('rotate')).display);
+  if (rotate === 'none') throw new Error('held upright, the page does not ask to turn the phone');
+}
+
+// The frames the game draws a second, counted over `ms`.
+export async function framesPerSecond(page, ms) {
+  const before = await page.evaluate(() => [window.Module.undercutState.frames, performance.now()]);
+  await page.waitForTimeout(ms);
+  const after = await page.evaluate(() => [window.Module.undercutState.frames, performance.now()]);
+  return (after[0] - before[0]) * 1000 / (after[1] - before[1]);
+}
+
+// Why a screenshot is not the game's picture, or null: one flat colour, or (with `black`) black.
+export function pictureFault(stats, { black = false } = {}) {
+  if (black && stats.mean < 20) return 'the frame is black';
+  if (stats.deviation < 12 || stats.colours < 40) return 'the frame is one flat colour, not the game';
+  return null;
+}
+
+// A screenshot written beside the page as `name`; with `judge`, it must be the game's picture (see
+// pictureFault: `judge` holds its options), else it fails naming the file.
+export async function screenshot(page, name, judge = null) {
+  const png = await page.screenshot({ type: 'png' });
+  writeFileSync(join(root, name), png);
+  const img = readPng(png);
+  const stats = pictureStats(img);
+  const fault = judge && pictureFault(stats, judge);
+  if (fault) {
+    throw new Error(`${name}: ${fault} (mean ${stats.mean.toFixed(1)}, deviation ${stats.deviation.toFixed(1)}, ` +
+      `${stats.colours} colours)`);
+  }
+  return { png, img, stats };
+}
+
+// Taps at `x`, `y` (fractions of the screen from the top left) as a finger would and waits until
+// the game's interface took a click; throws `why` after `ms`.
+export async function tapAt(page, x, y, why, { ms = 15000, viewport = phone.viewport } = {}) {
+  const clicks = await page.evaluate(() => window.Module.undercutState.clicks || 0);
+  await page.touchscreen.tap(x * viewport.width, y * viewport.height);
+  await page.waitForFunction((before) => (window.Module.undercutState.clicks || 0) > before, clicks, { timeout: ms })
+    .catch(() => { throw new Error(why); });
 }

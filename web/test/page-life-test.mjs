@@ -10,11 +10,10 @@
 //
 // Exit code 0 on success; 77 when Chromium or playwright-core is missing (CTest reports a skip).
 
-import { writeFileSync } from 'node:fs';
-import { join } from 'node:path';
-
-const { fail, launch, phone, server: harnessServer, root } = await import('./page-harness.mjs');
-const { TARGETS, serveSite, state, tapTarget, waitFor } = await import('./site-support.mjs');
+const { checkNoErrors, openPage, phone, root, runBrowser, screenshot, server: harnessServer } =
+  await import('./page-harness.mjs');
+const { waitForSave } = await import('./page-save.mjs');
+const { TARGETS, gameTimeOver, getGoing, serveSite, state, tapTarget, waitFor } = await import('./site-support.mjs');
 harnessServer.close();
 
 // Headless Chromium lets sound play without a touch; this makes it keep the sound back as a phone's
@@ -42,36 +41,11 @@ function setHidden(page, hidden) {
   }, hidden);
 }
 
-// The save as the browser's storage holds it.
-function storedSave(page) {
-  return page.evaluate(() => new Promise((ok, no) => {
-    const open = indexedDB.open('/data');
-    open.onerror = () => no(new Error('cannot open the storage'));
-    open.onsuccess = () => {
-      const get = open.result.transaction(['FILE_DATA'], 'readonly').objectStore('FILE_DATA').get('/data/undercut:VorloDB.json');
-      get.onsuccess = () => { open.result.close(); ok(get.result ? JSON.parse(new TextDecoder().decode(get.result.contents)) : null); };
-      get.onerror = () => no(new Error('cannot read the save'));
-    };
-  }));
-}
-
-// Game time over `ms` of wall time while frames are drawn.
-async function gameTimeOver(page, ms) {
-  const a = await state(page);
-  await page.waitForTimeout(ms);
-  const b = await state(page);
-  return { game: b.gameTime - a.gameTime, frames: b.frames - a.frames, steps: b.steps - a.steps };
-}
-
 const site = await serveSite(root);
-const browser = await launch();
-let failed = null;
-try {
+await runBrowser(async (browser) => {
   // --- The first screen where the sound is kept back.
   {
-    const context = await browser.newContext(phone);
-    const page = await context.newPage();
-    await page.addInitScript(HOLD_SOUND_BACK);
+    const { context, page } = await openPage(browser, { init: HOLD_SOUND_BACK });
     await page.goto(site.url + '?windowed', { waitUntil: 'load' });
     await waitFor(page, (s) => (s.frames || 0) >= 5, 60000, 'the game drew no frames');
     const overlay = await page.evaluate(() => {
@@ -82,7 +56,7 @@ try {
     // Frames go on (slowly on a busy machine's software renderer), steps do not.
     const held = await gameTimeOver(page, 2000);
     if (held.frames < 1 || held.steps !== 0) throw new Error(`the game ran before the tap: ${JSON.stringify(held)}`);
-    writeFileSync(join(root, 'page-life-tap.png'), await page.screenshot());
+    await screenshot(page, 'page-life-tap.png');
     await page.touchscreen.tap(phone.viewport.width / 2, phone.viewport.height / 2);
     await page.waitForFunction(() => document.getElementById('loading').classList.contains('hidden'), null, { timeout: 5000 })
       .catch(() => { throw new Error('the tap did not take the first screen away'); });
@@ -97,22 +71,20 @@ try {
 
   // --- A page hidden mid-race, and a phone held upright.
   {
-    const context = await browser.newContext(phone);
-    const page = await context.newPage();
-    const errors = [];
-    page.on('pageerror', (e) => errors.push(String(e)));
     // The phone's vibration, as the page would call it.
-    await page.addInitScript(() => {
-      window.undercutVibrations = [];
-      navigator.vibrate = (ms) => { window.undercutVibrations.push(ms); return true; };
+    const { context, page, errors } = await openPage(browser, {
+      init: () => {
+        window.undercutVibrations = [];
+        navigator.vibrate = (ms) => { window.undercutVibrations.push(ms); return true; };
+      },
+      consoleErrors: false,
     });
     // Four times the steps a frame: the tutorial race comes sooner to its pit stop prompt, which
     // brings up the pit button.
     await page.goto(site.url + '?windowed&speed=4', { waitUntil: 'load' });
     await waitFor(page, (s) => (s.frames || 0) >= 5 && s.level !== undefined, 60000, 'the game drew no frames');
     // The first-launch race; a tap on the race takes away a tutorial prompt, should one show.
-    for (let i = 0; i < 5 && !((await gameTimeOver(page, 1000)).game > 0.5); i++)
-      await page.touchscreen.tap(phone.viewport.width * 0.6, phone.viewport.height * 0.45);
+    await getGoing(page);
     await waitFor(page, (s) => s.gameTime > 2 && s.paused === 0, 20000, 'the race did not get under way');
 
     // Money changed just before the page goes: the save must reach the storage all the same.
@@ -125,20 +97,15 @@ try {
     const hidden = await gameTimeOver(page, 1500);
     if (hidden.frames < 3 || hidden.game !== 0) throw new Error(`game time ran while hidden: ${JSON.stringify(hidden)}`);
     if ((await page.evaluate(() => Module.undercutFlushCount || 0)) <= flushes) throw new Error('hiding the page did not flush the save');
-    const deadline = Date.now() + 5000;
-    let stored = await storedSave(page);
-    while (String(stored?.money) !== String(before.money + 100) && Date.now() < deadline) {
-      await page.waitForTimeout(100);
-      stored = await storedSave(page);
-    }
-    if (String(stored?.money) !== String(before.money + 100)) throw new Error(`the stored save has money ${stored?.money}, not ${before.money + 100}`);
+    const money = String(before.money + 100);
+    await waitForSave(page, (s) => String(s.money) === money, 5000, (s) => `the stored save has money ${s?.money}, not ${money}`);
     console.log(`page life test: hidden, the race stood still (${hidden.frames} frames, no game time) and the save was in the storage`);
 
     // Back: the race waits in its pause menu for the player.
     await setHidden(page, false);
     const back = await gameTimeOver(page, 1000);
     if (back.game !== 0) throw new Error('the race went on by itself when the page came back');
-    writeFileSync(join(root, 'page-life-paused.png'), await page.screenshot());
+    await screenshot(page, 'page-life-paused.png');
     await tapTarget(page, phone, 'RESUME');
     await waitFor(page, (s) => s.paused === 0, 5000, 'RESUME did not resume');
     if (!((await gameTimeOver(page, 1000)).game > 0.5)) throw new Error('the race did not go on after RESUME');
@@ -167,14 +134,8 @@ try {
     if (!pulses.length || !(pulses[pulses.length - 1] > 0 && pulses[pulses.length - 1] < 100))
       throw new Error('the pit button\'s tap did not vibrate the phone: ' + JSON.stringify(pulses));
     console.log(`page life test: the pit button's tap vibrated the phone for ${pulses[pulses.length - 1]} ms`);
-    if (errors.length) throw new Error('the page reported errors:\n  ' + errors.join('\n  '));
+    checkNoErrors(errors);
     await context.close();
   }
-} catch (e) {
-  failed = e;
-} finally {
-  await browser.close();
-  await site.close();
-}
-if (failed) fail(failed.message);
+}, { cleanup: () => site.close() });
 console.log('page life test: passed');

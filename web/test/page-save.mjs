@@ -38,3 +38,17 @@ export function writeSave(page, text) {
     open.onerror = () => no(new Error('cannot open the storage'));
   }), [savePath, text]);
 }
+
+// The stored save, parsed, once `test` holds of it (the storage is written a moment after the game
+// saves): polled for `ms`, then fails with `why(save)`, given the last save read (null for none).
+export async function waitForSave(page, test = () => true, ms = 10000,
+  why = (save) => 'the browser storage never held the save expected: ' + JSON.stringify(save)) {
+  const until = Date.now() + ms;
+  for (;;) {
+    const text = await readSave(page);
+    const save = text ? JSON.parse(text) : null;
+    if (save && test(save)) return save;
+    if (Date.now() > until) throw new Error(why(save));
+    await page.waitForTimeout(100);
+  }
+}

@@ -17,9 +17,11 @@ import { readFileSync, writeFileSync } from 'node:fs';
 import { join } from 'node:path';
 
 process.env.UNDERCUT_PAGE_DIR = process.env.UNDERCUT_PAGE_DIR || 'build/web/app/undercut';
-const { fail, launch, phone, pictureStats, readPng, root, server, url } = await import('./page-harness.mjs');
+const { checkNoErrors, fail, openPage, phone, pictureFault, root, runBrowser, screenshot, server, tapAt, url } =
+  await import('./page-harness.mjs');
+const { TARGETS, state } = await import('./site-support.mjs');
 
-const CONTINUE = 5;
+const CONTINUE = TARGETS.indexOf('CONTINUE');
 const SPEED = 8;
 const RACE_TIMEOUT_MS = 8 * 60 * 1000;
 
@@ -29,25 +31,11 @@ const tutorial = races.find((r) => r.isTutorial);
 if (!tutorial) fail('the content has no tutorial race');
 const prizes = tutorial.prizeTable;
 
-const state = (page) => page.evaluate(() => ({ ...(window.Module?.undercutState || {}) }));
-
-async function shot(page, name) {
-  const png = await page.screenshot({ type: 'png' });
-  writeFileSync(join(root, name), png);
-  return png;
-}
-
-const browser = await launch();
 const started = Date.now();
-let failed = null;
-try {
+await runBrowser(async (browser) => {
   // The phone's screen at one pixel a CSS pixel: the same layout and touch, a ninth of the pixels
   // for the software renderer to fill, so the race runs near real time on a busy machine.
-  const context = await browser.newContext({ ...phone, deviceScaleFactor: 1 });
-  const page = await context.newPage();
-  const errors = [];
-  page.on('pageerror', (e) => errors.push(String(e)));
-  page.on('console', (m) => { if (m.type() === 'error') errors.push(m.text()); });
+  const { context, page, errors } = await openPage(browser, { options: { ...phone, deviceScaleFactor: 1 } });
 
   await page.goto(url + `?windowed&speed=${SPEED}`, { waitUntil: 'load' });
   await page.waitForFunction(() => (window.Module?.undercutState?.frames || 0) >= 10 && window.Module.undercutState.money !== undefined,
@@ -75,20 +63,16 @@ try {
   recent.forEach((png, i) => writeFileSync(join(root, `results-test-finish-${i}.png`), png));
   await page.waitForTimeout(1500);  // the table slides in over a second
   const results = await state(page);
-  const png = await shot(page, 'results-test-results.png');
-  const stats = pictureStats(readPng(png));
-  if (stats.deviation < 12 || stats.colours < 40) throw new Error('the results screen is one flat colour');
+  const { stats } = await screenshot(page, 'results-test-results.png');
+  if (pictureFault(stats)) throw new Error('the results screen is one flat colour');
   console.log(`results test: results after ${raceSeconds.toFixed(0)} s, money ${results.money}, level ${results.level}`);
 
   // CONTINUE, tapped twice: the prize is taken once.
-  const tapAt = { x: results.tapX * phone.viewport.width, y: results.tapY * phone.viewport.height };
   const tapped = Date.now();
-  await page.touchscreen.tap(tapAt.x, tapAt.y);
-  await page.waitForFunction((before) => (window.Module.undercutState.clicks || 0) > before, results.clicks || 0, { timeout: 15000 })
-    .catch(() => { throw new Error('the tap on CONTINUE did not reach the game'); });
+  await tapAt(page, results.tapX, results.tapY, 'the tap on CONTINUE did not reach the game');
   await page.waitForTimeout(250);
-  await shot(page, 'results-test-coins.png');
-  await page.touchscreen.tap(tapAt.x, tapAt.y);
+  await screenshot(page, 'results-test-coins.png');
+  await page.touchscreen.tap(results.tapX * phone.viewport.width, results.tapY * phone.viewport.height);
   await page.waitForFunction((before) => window.Module.undercutState.money !== before, results.money, { timeout: 15000 })
     .catch(() => { throw new Error('the money counter never grew'); });
   const creditedAfter = Date.now() - tapped;
@@ -102,14 +86,8 @@ try {
   await page.waitForTimeout(1500);
   const after = await state(page);
   if (after.money !== results.money + paid) throw new Error(`the prize was paid more than once (money ${after.money})`);
-  await shot(page, 'results-test-garage.png');
-  if (errors.length) throw new Error('the page reported errors:\n  ' + errors.join('\n  '));
+  await screenshot(page, 'results-test-garage.png');
+  checkNoErrors(errors);
   await context.close();
-  console.log(`results test: passed in ${((Date.now() - started) / 1000).toFixed(0)} s`);
-} catch (e) {
-  failed = e;
-} finally {
-  await browser.close();
-  server.close();
-}
-if (failed) fail(failed.message);
+}, { cleanup: () => server.close() });
+console.log(`results test: passed in ${((Date.now() - started) / 1000).toFixed(0)} s`);

@@ -1,6 +1,6 @@
 // What the browser tests of the served site share, beside page-harness.mjs (Chromium as a phone):
 // the site served by the game's own server (web/serve.mjs, as scripts/web serves it), a renderer held
-// to a frame rate, and taps on the buttons the game names.
+// to a frame rate, the game's state polled, the race got going, and taps on the buttons the game names.
 //
 // The game publishes in Module.undercutState: frames, steps, gameTime (stands still while paused or
 // frozen), paused, clicks, money, level, and tapX / tapY / tapTarget, the next button to tap (TARGETS:
@@ -11,6 +11,7 @@ import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 
 import { serve } from '../serve.mjs';
+import { tapAt } from './page-harness.mjs';
 
 export const TARGETS = ['none', 'START', 'RACE', 'PIT STOP', 'the first race card', 'CONTINUE', 'GOT IT', 'RESUME'];
 
@@ -88,8 +89,27 @@ export async function waitFor(page, test, ms, why) {
 export async function tapTarget(page, phone, name, ms = 30000) {
   const want = TARGETS.indexOf(name);
   const s = await waitFor(page, (s) => s.tapTarget === want, ms, `no ${name} button came up`);
-  await page.touchscreen.tap(s.tapX * phone.viewport.width, s.tapY * phone.viewport.height);
-  await waitFor(page, (t) => (t.clicks || 0) > (s.clicks || 0), 15000, `the tap on ${name} did not reach the game`);
+  await tapAt(page, s.tapX, s.tapY, `the tap on ${name} did not reach the game`, { viewport: phone.viewport });
+}
+
+// The game time, frames and steps that pass over `ms` of wall time.
+export async function gameTimeOver(page, ms) {
+  const a = await state(page);
+  await page.waitForTimeout(ms);
+  const b = await state(page);
+  return { game: b.gameTime - a.gameTime, frames: b.frames - a.frames, steps: b.steps - a.steps };
+}
+
+// Gets the first launch's race going: up to `tries` times, watches `ms` for more than `gain` s of
+// game time, and where the clock stood still taps the race (a tutorial prompt holding it goes at a
+// tap anywhere on the race). True once the clock ran.
+export async function getGoing(page, { tries = 5, ms = 1000, gain = 0.5 } = {}) {
+  const size = page.viewportSize();
+  for (let i = 0; i < tries; i++) {
+    if ((await gameTimeOver(page, ms)).game > gain) return true;
+    await page.touchscreen.tap(size.width * 0.6, size.height * 0.45);
+  }
+  return false;
 }
 
 // Game time over wall time, from the frames recorded by holdFrameRate between `from` and `to` (ms of

@@ -6,37 +6,28 @@
 //
 // Exit code 0 on success; 77 when Chromium or playwright-core is missing (CTest reports a skip).
 
-const { fail, launch, phone, server: harnessServer, root } = await import('./page-harness.mjs');
-const { gameTimeRate, holdFrameRate, serveSite, state, waitFor } = await import('./site-support.mjs');
+const { checkNoErrors, openPage, phone, root, runBrowser, server: harnessServer } = await import('./page-harness.mjs');
+const { gameTimeRate, getGoing, holdFrameRate, serveSite, state, waitFor } = await import('./site-support.mjs');
 harnessServer.close();
 
 const FPS = 8;
 const MEASURE_MS = 8000;
 
 const site = await serveSite(root);
-const browser = await launch();
-let failed = null;
-try {
+await runBrowser(async (browser) => {
   // A small picture at one pixel per point: Chromium draws here on the CPU (SwiftShader), and at a
   // phone's full size on a busy machine it may itself draw fewer than 8 frames a second, which would
   // be the test's own slowness, not the game's. The hold below is then what sets the frame rate.
-  const context = await browser.newContext({ ...phone, viewport: { width: 422, height: 195 }, deviceScaleFactor: 1 });
-  const page = await context.newPage();
-  const errors = [];
-  page.on('pageerror', (e) => errors.push(String(e)));
-  await page.addInitScript(holdFrameRate(FPS));
+  const { context, page, errors } = await openPage(browser, {
+    options: { ...phone, viewport: { width: 422, height: 195 }, deviceScaleFactor: 1 },
+    init: holdFrameRate(FPS),
+    consoleErrors: false,
+  });
   await page.goto(site.url + '?windowed', { waitUntil: 'load' });
   await waitFor(page, (s) => (s.frames || 0) >= 3, 60000, 'the game drew no frames: ' + errors.join('; '));
 
   // The race on the first launch; a tap anywhere on the race takes a tutorial prompt away.
-  const racing = async () => {
-    const a = await state(page);
-    await page.waitForTimeout(1500);
-    const b = await state(page);
-    return b.gameTime > a.gameTime + 0.5;
-  };
-  for (let i = 0; i < 5 && !(await racing()); i++) await page.touchscreen.tap(422 * 0.6, 195 * 0.45);
-  if (!(await racing())) throw new Error('the race does not run: ' + JSON.stringify(await state(page)));
+  if (!(await getGoing(page, { tries: 6, ms: 1500 }))) throw new Error('the race does not run: ' + JSON.stringify(await state(page)));
 
   const from = await page.evaluate(() => performance.now());
   await page.waitForTimeout(MEASURE_MS);
@@ -49,13 +40,7 @@ try {
               `game time per wall second ${rate.toFixed(3)}`);
   if (!(fps > FPS * 0.7 && fps < FPS * 1.15)) throw new Error(`the renderer was not held near ${FPS} frames a second (${fps.toFixed(1)})`);
   if (!(Math.abs(rate - 1) <= 0.05)) throw new Error(`at ${fps.toFixed(1)} frames a second the race runs at ${rate.toFixed(3)} of real time`);
-  if (errors.length) throw new Error('the page reported errors:\n  ' + errors.join('\n  '));
+  checkNoErrors(errors);
   await context.close();
-} catch (e) {
-  failed = e;
-} finally {
-  await browser.close();
-  await site.close();
-}
-if (failed) fail(failed.message);
+}, { cleanup: () => site.close() });
 console.log('slow frames test: passed');

@@ -14,23 +14,19 @@
 //
 // Exit code 0 on success; 77 when Chromium or playwright-core is missing (CTest reports a skip).
 
-import { writeFileSync } from 'node:fs';
 import { join } from 'node:path';
 
 process.env.UNDERCUT_PAGE_DIR = process.env.UNDERCUT_PAGE_DIR || 'build/web/app/undercut';
-const { fail, launch, phone, pictureStats, readPng, root, server, url } = await import('./page-harness.mjs');
+const { checkNoErrors, framesPerSecond, openPage, phone, root, runBrowser, screenshot, server, url, waitFrames } =
+  await import('./page-harness.mjs');
+const { state, waitFor } = await import('./site-support.mjs');
 
 const SPEED = Number(process.env.UNDERCUT_TUTORIAL_SPEED || 4);
 const LIMIT_MS = Number(process.env.UNDERCUT_TUTORIAL_LIMIT_MS || 12 * 60 * 1000);
 const prompts = ['none', 'vitals', 'pit', 'boost', 'knockout'];
 
-const state = (page) => page.evaluate(() => ({ ...window.Module.undercutState }));
-
 async function shot(page, name) {
-  const png = await page.screenshot({ type: 'png' });
-  writeFileSync(join(root, name), png);
-  const stats = pictureStats(readPng(png));
-  if (stats.deviation < 12 || stats.colours < 40) throw new Error(`${name}: the frame is one flat colour, not the game`);
+  await screenshot(page, name, {});
   console.log(`tutorial test: ${name}`);
 }
 
@@ -56,32 +52,19 @@ async function tapControl(page, name, waitMs = 15000, onPrompt = null) {
 }
 
 // Waits until the game says `done` of its state, or fails after `ms`.
-async function waitState(page, done, ms, what) {
-  const until = Date.now() + ms;
-  for (;;) {
-    const s = await state(page);
-    if (done(s)) return s;
-    if (Date.now() > until) throw new Error(`${what} did not happen within ${ms / 1000} s`);
-    await page.waitForTimeout(100);
-  }
-}
+const waitState = (page, done, ms, what) => waitFor(page, done, ms, `${what} did not happen within ${ms / 1000} s`);
 
-const browser = await launch();
-let failed = null;
 const started = Date.now();
-try {
+await runBrowser(async (browser) => {
   // A phone's screen in CSS pixels; drawn at one device pixel each, so that the whole race runs in a
   // few minutes on a software renderer.
-  const context = await browser.newContext({ ...phone, deviceScaleFactor: Number(process.env.UNDERCUT_TUTORIAL_DPR || 1) });
-  const page = await context.newPage();
-  const errors = [];
-  page.on('pageerror', (e) => errors.push(String(e)));
-  page.on('console', (m) => { if (m.type() === 'error') errors.push(m.text()); });
+  const { context, page, errors } = await openPage(browser, {
+    options: { ...phone, deviceScaleFactor: Number(process.env.UNDERCUT_TUTORIAL_DPR || 1) },
+  });
 
   // The first launch: a fresh storage, so the tutorial plays.
   await page.goto(`${url}?windowed&speed=${SPEED}`, { waitUntil: 'load' });
-  await page.waitForFunction(() => (window.Module?.undercutState?.frames || 0) >= 10, null, { timeout: 60000 })
-    .catch(() => { throw new Error('the game drew no frames: ' + errors.join('; ')); });
+  await waitFrames(page, 10, 60000, () => 'the game drew no frames: ' + errors.join('; '));
 
   // The vitals prompt holds the start until the player taps.
   await waitState(page, (s) => s.prompt === 1, 30000, 'the first prompt');
@@ -91,10 +74,7 @@ try {
   await waitState(page, (s) => s.prompt === 0, 10000, 'the first prompt going at a tap');
   await page.waitForTimeout(1500);
   await shot(page, 'tutorial-start-lights.png');
-  const before = await page.evaluate(() => [window.Module.undercutState.frames, performance.now()]);
-  await page.waitForTimeout(2000);
-  const after = await page.evaluate(() => [window.Module.undercutState.frames, performance.now()]);
-  console.log(`tutorial test: ${((after[0] - before[0]) * 1000 / (after[1] - before[1])).toFixed(1)} frames a second`);
+  console.log(`tutorial test: ${(await framesPerSecond(page, 2000)).toFixed(1)} frames a second`);
 
   const seen = new Set(['vitals']);
   let stopCalled = false, boosted = false, knockedOut = false;
@@ -142,13 +122,7 @@ try {
   if (!stopCalled) throw new Error('the pit stop could not be called by touch');
   if (!boosted) throw new Error('the boost could not be fired by touch');
   if (!(await tapControl(page, 'CONTINUE', 10000))) throw new Error('the results have no CONTINUE to tap');
-  if (errors.length) throw new Error('the page reported errors:\n  ' + errors.join('\n  '));
+  checkNoErrors(errors);
   await context.close();
-} catch (e) {
-  failed = e;
-} finally {
-  await browser.close();
-  server.close();
-}
-if (failed) fail(failed.message);
+}, { cleanup: () => server.close() });
 console.log('tutorial test: passed; screenshots at ' + join(root, 'tutorial-*.png'));
