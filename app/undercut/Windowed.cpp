@@ -118,14 +118,16 @@ void PublishGame(engine::Scene& scene) {
     engine::platform::PublishToPage("tapTarget", 0.0);
 }
 
-// For the tutorial's browser test: the tutorial prompt on screen (TutorialView::ShownPrompt, 0 none),
-// whether the race's results are up, and where the race controls a player taps are ("<NAME>": 1 while
-// it can be tapped, "<NAME>.x" / "<NAME>.y" its centre as fractions of the screen from the top left).
+// For the tutorial's browser test: the tutorial prompt on screen (TutorialView::ShownPrompt, 0 none)
+// and those that have come up (promptsShown, TutorialView::PromptsShown), whether the race's results
+// are up, and where the race controls a player taps are ("<NAME>": 1 while it can be tapped,
+// "<NAME>.x" / "<NAME>.y" its centre as fractions of the screen from the top left).
 constexpr const char* kRaceControls[] = {"PIT STOP", "MEDIUM", "NO REPAIR", "BOOST", "KNOCK-OUT", "CONTINUE"};
 
 void PublishRace(engine::Scene& scene) {
     const TutorialView* tutorial = TutorialView::Find();
     engine::platform::PublishToPage("prompt", tutorial ? double(tutorial->ShownPrompt()) : 0.0);
+    engine::platform::PublishToPage("promptsShown", tutorial ? double(tutorial->PromptsShown()) : 0.0);
     const Racing::RaceInstaller* installer = scene.FindObjectOfType<Racing::RaceInstaller>();
     engine::platform::PublishToPage("results", installer && installer->ResultsShown() ? 1.0 : 0.0);
     const float width = float(engine::Screen::Width()), height = float(engine::Screen::Height());

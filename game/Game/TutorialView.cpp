@@ -20,6 +20,7 @@ void TutorialView::Show(const engine::Ptr<engine::GameObject>& prompt,
     engine::Time::SetTimeScale(0.0f);
     _holding = true;
     if (engine::GameObject* p = prompt.get()) p->SetActive(true);
+    _shown |= 1u << ShownPrompt();
     if (engine::ui::CanvasGroup* group = reveal.get()) {
         group->SetAlpha(1.0f);
         // A button shown is a button that works.

@@ -44,6 +44,8 @@ public:
     bool Holding() const { return _holding; }
     // The prompt on screen: 1 the vitals, 2 the pit stop, 3 the boost, 4 the knock-out; 0 none.
     int ShownPrompt() const;
+    // Every prompt that has come up so far, a bit each: 1 << ShownPrompt() of each.
+    unsigned PromptsShown() const { return _shown; }
 
     // The tutorial view of the running scene, or null when there is none (it is never made here).
     static TutorialView* Find();
@@ -63,5 +65,6 @@ private:
         engine::Ptr<engine::ui::CanvasGroup> reveal;
     };
     bool _holding = false;
+    unsigned _shown = 0;
     std::vector<Waiting> _waiting;
 };

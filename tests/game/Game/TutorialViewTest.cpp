@@ -131,6 +131,7 @@ TEST_F(TutorialViewTest, PromptsDueTogetherComeUpOneAfterAnotherWhileTheGameStay
     EXPECT_TRUE(view->_knockout->ActiveSelf());
     EXPECT_FALSE(view->_boost->ActiveSelf()) << "one card at a time";
     EXPECT_EQ(view->_boostButton->Alpha(), 0.0f) << "its button waits with it";
+    EXPECT_EQ(view->PromptsShown(), 1u << 4) << "only the knock-out's has come up";
 
     Tap();
     scene.Step(kDt);
@@ -145,6 +146,7 @@ TEST_F(TutorialViewTest, PromptsDueTogetherComeUpOneAfterAnotherWhileTheGameStay
     EXPECT_FALSE(AnyPromptShown());
     EXPECT_FALSE(view->Holding());
     EXPECT_EQ(engine::Time::TimeScale(), 1.0f);
+    EXPECT_EQ(view->PromptsShown(), (1u << 3) | (1u << 4)) << "both came up, boost third, knock-out fourth";
 }
 
 TEST_F(TutorialViewTest, AReleaseWithNoPromptUpLeavesTheTimeScaleAlone) {
