@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "app/common/ArgReader.h"
 #include "engine/core/NumberText.h"
 
 namespace sim {
@@ -18,16 +19,9 @@ bool ParseNumber(const std::string& text, T& out) {
 bool ParseOptions(const std::vector<std::string>& args, SimOptions& out, std::string& error) {
     out = SimOptions{};
     bool anyCommand = false;
-    for (size_t i = 0; i < args.size(); ++i) {
-        const std::string& a = args[i];
-        auto value = [&](std::string& v) {
-            if (i + 1 >= args.size()) {
-                error = a + " needs a value";
-                return false;
-            }
-            v = args[++i];
-            return true;
-        };
+    for (app::ArgReader in(args); in.Next();) {
+        const std::string& a = in.Option();
+        auto value = [&](std::string& v) { return in.Value(v, error); };
         std::string v;
         if (a == "--help" || a == "-h") {
             out.help = true;
@@ -104,7 +98,7 @@ bool ParseOptions(const std::vector<std::string>& args, SimOptions& out, std::st
         } else if (a == "--strategy") {
             if (!value(out.strategy)) return false;
         } else if (a == "--compare") {
-            while (i + 1 < args.size() && args[i + 1].rfind("--", 0) != 0) out.compare.push_back(args[++i]);
+            for (std::string strategy; in.MoreValue(strategy);) out.compare.push_back(strategy);
             if (out.compare.empty()) {
                 error = "--compare needs at least one strategy, as in --compare medium soft/lap2/hard";
                 return false;

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "app/common/ArgReader.h"
 #include "engine/core/NumberText.h"
 
 namespace undercut {
@@ -54,16 +55,9 @@ std::string Usage() {
 }
 
 bool ParseOptions(const std::vector<std::string>& args, Options& out, std::string& error) {
-    for (size_t i = 0; i < args.size(); ++i) {
-        const std::string& a = args[i];
-        auto value = [&](std::string& v) {
-            if (i + 1 >= args.size()) {
-                error = a + " needs a value";
-                return false;
-            }
-            v = args[++i];
-            return true;
-        };
+    for (app::ArgReader in(args); in.Next();) {
+        const std::string& a = in.Option();
+        auto value = [&](std::string& v) { return in.Value(v, error); };
         std::string v;
         if (a == "--help" || a == "-h") {
             out.help = true;

@@ -7,18 +7,18 @@
 #include "engine/ui/Text.h"
 #include "game/Game/GameCore.h"
 #include "game/Game/GameView.h"
-#include "game/Scenes/UiParts.h"
+#include "game/Scenes/UiKit.h"
 
 namespace Scenes {
 
 namespace ui = engine::ui;
 using engine::Color;
 using engine::Vec2;
+using Kit::kTopLeft;
+using Kit::kTopRight;
 
 namespace {
 
-const Vec2 kTopRight{1.0f, 1.0f};
-const Vec2 kTopLeft{0.0f, 1.0f};
 const Vec2 kPillSize{300.0f, 96.0f};
 constexpr float kCoinSize = 84.0f;
 
@@ -70,10 +70,10 @@ engine::GameObject& BuildGameViewCanvas(engine::Scene& scene, int sortOrder) {
 
     // The money counter: a dark pill with the amount and the coin, its label centred so that the
     // coins land in its middle and the punch swells it about its middle.
-    ui::Image& pill = UiParts::Panel(top, "MoneyCounter", kTopRight, kMoneyInGarage, kPillSize,
-                                     Color(0.06f, 0.07f, 0.09f, 0.88f));
-    ui::Text& money = UiParts::Label(pill.gameObject(), "Money", GameView::MoneyText(0), Vec2(0.5f),
-                                     Vec2(0.0f), kPillSize - Vec2(24.0f, 8.0f), 52.0f);
+    ui::Image& pill = Kit::Panel(top, "MoneyCounter", kTopRight, kMoneyInGarage, kPillSize,
+                                 Color(0.06f, 0.07f, 0.09f, 0.88f), Kit::Taps::Pass);
+    ui::Text& money = Kit::Label(pill.gameObject(), "Money", GameView::MoneyText(0), Vec2(0.5f), Vec2(0.0f),
+                                 kPillSize - Vec2(24.0f, 8.0f), 52.0f);
     money.SetBold(true);
     money.SetColor(Color(1.0f, 0.9f, 0.55f, 1.0f));
     view._money = engine::Ptr<ui::Text>(&money);

@@ -46,15 +46,16 @@ GameObject& BuildGarageCanvas(engine::Scene& scene, const GarageContent& content
     strip.SetPivot(Vec2(0.5f));
     strip.SetSize(Vec2(1460.0f, 170.0f));
     strip.SetAnchoredPosition(Vec2(0.0f, Garage::PanelManager::kShownY));
-    ui::Button& race = StripButton(strip.gameObject(), "Race", "RACE", "flag_chequered", -500.0f, Kit::kRed);
+    ui::Button& race =
+        StripButton(strip.gameObject(), "Race", "RACE", "flag_chequered", -500.0f, garage::kRed);
     ui::Button& upgrade =
-        StripButton(strip.gameObject(), "Upgrades", "UPGRADES", "wrench", 0.0f, Kit::kCardColor);
+        StripButton(strip.gameObject(), "Upgrades", "UPGRADES", "wrench", 0.0f, garage::kCardColor);
     ui::Button& dress =
-        StripButton(strip.gameObject(), "Customize", "CUSTOMIZE", "portrait", 500.0f, Kit::kCardColor);
+        StripButton(strip.gameObject(), "Customize", "CUSTOMIZE", "portrait", 500.0f, garage::kCardColor);
 
     BuildSettingsDrawer(canvas, SettingsDrawerLayout{});
-    Kit::Label(canvas, "Title", "GARAGE", Kit::kTopLeft, Vec2(200.0f, -40.0f), Vec2(600.0f, 130.0f), 76.0f,
-               ui::HorizontalAlign::Left)
+    Kit::Paragraph(canvas, "Title", "GARAGE", Kit::kTopLeft, Vec2(200.0f, -40.0f), Vec2(600.0f, 130.0f),
+                   76.0f, ui::HorizontalAlign::Left)
         .SetBold(true);
 
     auto& manager = canvas.AddComponent<Garage::PanelManager>();

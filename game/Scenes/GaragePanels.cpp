@@ -40,17 +40,17 @@ Panel& Frame(GameObject& canvas, const std::string& name, const std::string& tit
     r.SetSizeDelta(size);
     r.SetAnchoredPosition(rest);
     GameObject& g = r.gameObject();
-    Kit::PanelFill(g, "Background", Kit::kPanelColor);
+    Kit::PanelFill(g, "Background", garage::kPanelColor);
 
     ui::Button& back = Kit::TextButton(g, "Back", "BACK", Kit::kTopLeft, Vec2(kMargin, -kMargin),
-                                       Vec2(250.0f, kHeaderHeight), Kit::kCardColor, 44.0f);
+                                       Vec2(250.0f, kHeaderHeight), garage::kCardColor, 44.0f);
     if (ui::Text* label = Kit::ButtonLabel(back)) {
         label->rectTransform()->SetSizeDelta(Vec2(-70.0f, 0.0f));
         label->rectTransform()->SetAnchoredPosition(Vec2(32.0f, 0.0f));
     }
     Kit::Icon(back.gameObject(), "Arrow", "arrow_left", Kit::kLeft, Vec2(18.0f, 0.0f), Vec2(64.0f));
-    Kit::Label(g, "Title", title, Kit::kTopLeft, Vec2(kMargin + 280.0f, -kMargin),
-               Vec2(600.0f, kHeaderHeight), 60.0f, ui::HorizontalAlign::Left)
+    Kit::Paragraph(g, "Title", title, Kit::kTopLeft, Vec2(kMargin + 280.0f, -kMargin),
+                   Vec2(600.0f, kHeaderHeight), 60.0f, ui::HorizontalAlign::Left)
         .SetBold(true);
 
     Panel& panel = g.AddComponent<Panel>();
@@ -74,7 +74,7 @@ Garage::Race::RaceElement& RaceCard(GameObject& row, int k) {
     // The face is the race button; the overlay is drawn over it, beside it rather than under it, so a
     // tap on a locked card's overlay never reaches the race button.
     ui::Button& face =
-        Kit::TextButton(card, "Face", "", Kit::kCentre, Vec2(0.0f), kCardSize, Kit::kCardColor);
+        Kit::TextButton(card, "Face", "", Kit::kCentre, Vec2(0.0f), kCardSize, garage::kCardColor, 48.0f);
     GameObject& f = face.gameObject();
     if (GameObject* empty = f.FindChild("Label")) empty->SetActive(false);
     Kit::Panel(f, "IconBack", Kit::kTop, Vec2(0.0f, -18.0f), Vec2(kCardSize.x - 36.0f, 200.0f),
@@ -85,21 +85,21 @@ Garage::Race::RaceElement& RaceCard(GameObject& row, int k) {
         Kit::Element(f, "Outline", Kit::kTop, Vec2(0.0f, -26.0f), Vec2(300.0f, 184.0f));
     outline.gameObject().AddComponent<Garage::Race::TrackOutline>().SetRaycastTarget(false);
     ui::Image& icon = Kit::Icon(f, "Icon", "", Kit::kTop, Vec2(0.0f, -26.0f), Vec2(184.0f));
-    ui::Text& name =
-        Kit::Label(f, "Name", "", Kit::kTop, Vec2(0.0f, -228.0f), Vec2(kCardSize.x - 24.0f, 56.0f), 40.0f);
+    ui::Text& name = Kit::Paragraph(f, "Name", "", Kit::kTop, Vec2(0.0f, -228.0f),
+                                    Vec2(kCardSize.x - 24.0f, 56.0f), 40.0f);
     name.SetBold(true);
-    ui::Text& laps =
-        Kit::Label(f, "Laps", "", Kit::kTop, Vec2(0.0f, -282.0f), Vec2(kCardSize.x - 24.0f, 40.0f), 34.0f);
-    laps.SetColor(Kit::kMuted);
+    ui::Text& laps = Kit::Paragraph(f, "Laps", "", Kit::kTop, Vec2(0.0f, -282.0f),
+                                    Vec2(kCardSize.x - 24.0f, 40.0f), 34.0f);
+    laps.SetColor(garage::kMuted);
     ui::Image& go =
-        Kit::Panel(f, "Go", Kit::kBottom, Vec2(0.0f, 18.0f), Vec2(kCardSize.x - 36.0f, 64.0f), Kit::kRed);
+        Kit::Panel(f, "Go", Kit::kBottom, Vec2(0.0f, 18.0f), Vec2(kCardSize.x - 36.0f, 64.0f), garage::kRed);
     go.SetRaycastTarget(false);
-    Kit::LabelFill(go.gameObject(), "Label", "RACE", 40.0f).SetBold(true);
+    Kit::ParagraphFill(go.gameObject(), "Label", "RACE", 40.0f).SetBold(true);
 
     GameObject& overlay = Kit::PanelFill(card, "Overlay", Color(0.02f, 0.03f, 0.05f, 0.72f)).gameObject();
     Kit::Icon(overlay, "Lock", "lock", Kit::kTop, Vec2(0.0f, -50.0f), Vec2(120.0f));
     ui::Button& unlock = Kit::TextButton(overlay, "Unlock", "", Kit::kBottom, Vec2(0.0f, 10.0f),
-                                         Vec2(kCardSize.x - 24.0f, Kit::kMinTouch), Kit::kGold, 38.0f);
+                                         Vec2(kCardSize.x - 24.0f, Kit::kMinTouch), garage::kGold, 38.0f);
     // Out of reach it stays solid, greyed: nothing of the card under it shows through.
     ui::ColorBlock greyed = unlock.Colors();
     greyed.disabled = Color(0.55f, 0.55f, 0.58f, 1.0f);
@@ -121,8 +121,8 @@ Garage::Race::RaceElement& RaceCard(GameObject& row, int k) {
 }
 
 ui::Button& ArrowButton(GameObject& parent, const std::string& name, const std::string& sprite, Vec2 pos) {
-    ui::Button& b =
-        Kit::TextButton(parent, name, "", Kit::kTopRight, pos, Vec2(Kit::kMinTouch), Kit::kCardColor);
+    ui::Button& b = Kit::TextButton(parent, name, "", Kit::kTopRight, pos, Vec2(Kit::kMinTouch),
+                                    garage::kCardColor, 48.0f);
     Kit::Icon(b.gameObject(), "Arrow", sprite, Kit::kCentre, Vec2(0.0f), Vec2(72.0f));
     return b;
 }
@@ -155,7 +155,7 @@ void WingIcon(GameObject& parent) {
 
 Garage::Upgrade::UpgradeElement& UpgradeCard(GameObject& panel, const UpgradeLook& look, Vec2 pos,
                                              Vec2 size) {
-    ui::Image& back = Kit::Panel(panel, look.object, Kit::kTopLeft, pos, size, Kit::kCardColor);
+    ui::Image& back = Kit::Panel(panel, look.object, Kit::kTopLeft, pos, size, garage::kCardColor);
     GameObject& card = back.gameObject();
     ui::Image& disc =
         Kit::Icon(card, "Disc", "circle", Kit::kTopLeft, Vec2(22.0f, -22.0f), Vec2(100.0f), look.disc);
@@ -163,12 +163,12 @@ Garage::Upgrade::UpgradeElement& UpgradeCard(GameObject& panel, const UpgradeLoo
         WingIcon(disc.gameObject());
     else
         Kit::Icon(disc.gameObject(), "Icon", look.sprite, Kit::kCentre, Vec2(0.0f), Vec2(66.0f));
-    Kit::Label(card, "Name", look.name, Kit::kTopLeft, Vec2(140.0f, -22.0f), Vec2(size.x - 160.0f, 54.0f),
-               44.0f, ui::HorizontalAlign::Left)
+    Kit::Paragraph(card, "Name", look.name, Kit::kTopLeft, Vec2(140.0f, -22.0f), Vec2(size.x - 160.0f, 54.0f),
+                   44.0f, ui::HorizontalAlign::Left)
         .SetBold(true);
-    Kit::Label(card, "Effect", look.effect, Kit::kTopLeft, Vec2(140.0f, -76.0f), Vec2(size.x - 160.0f, 42.0f),
-               34.0f, ui::HorizontalAlign::Left)
-        .SetColor(Kit::kMuted);
+    Kit::Paragraph(card, "Effect", look.effect, Kit::kTopLeft, Vec2(140.0f, -76.0f),
+                   Vec2(size.x - 160.0f, 42.0f), 34.0f, ui::HorizontalAlign::Left)
+        .SetColor(garage::kMuted);
 
     auto& element = card.AddComponent<Garage::Upgrade::UpgradeElement>();
     const float gap = 10.0f;
@@ -188,7 +188,7 @@ Garage::Upgrade::UpgradeElement& UpgradeCard(GameObject& panel, const UpgradeLoo
     element._unlocked = ui::ColorGradient{engine::Rgba(30, 160, 80), engine::Rgba(120, 235, 140)};
 
     ui::Button& buy = Kit::TextButton(card, "Buy", "", Kit::kBottomRight, Vec2(-22.0f, 18.0f),
-                                      Vec2(300.0f, Kit::kMinTouch), Kit::kGreen, 36.0f);
+                                      Vec2(300.0f, Kit::kMinTouch), garage::kGreen, 36.0f);
     ui::Text* caption = Kit::ButtonLabel(buy);
     if (caption) caption->SetLineSpacing(0.9f);
     element._cost = Ptr<ui::Text>(caption);
@@ -212,8 +212,8 @@ Garage::Customize::ColorPickerElement& Swatch(GameObject& picker, int k, const C
 }
 
 void AddCheck(GameObject& swatch, Garage::Customize::ColorPickerElement& element) {
-    ui::Image& disc =
-        Kit::Icon(swatch, "Check", "circle", Kit::kTopRight, Vec2(-10.0f, -10.0f), Vec2(66.0f), Kit::kGreen);
+    ui::Image& disc = Kit::Icon(swatch, "Check", "circle", Kit::kTopRight, Vec2(-10.0f, -10.0f), Vec2(66.0f),
+                                garage::kGreen);
     Kit::Icon(disc.gameObject(), "Mark", "check", Kit::kCentre, Vec2(0.0f), Vec2(46.0f));
     disc.gameObject().SetActive(false);
     element._check = Ptr<ui::Image>(&disc);
@@ -233,7 +233,7 @@ Garage::Customize::ColorPicker& LiveryPicker(GameObject& panel, const std::vecto
         if (colors.Number >= 0) {
             ui::Image& roundel =
                 Kit::Icon(g, "Roundel", "circle", Kit::kCentre, Vec2(0.0f, -8.0f), Vec2(96.0f));
-            Kit::LabelFill(roundel.gameObject(), "Number", std::to_string(colors.Number), 48.0f)
+            Kit::ParagraphFill(roundel.gameObject(), "Number", std::to_string(colors.Number), 48.0f)
                 .SetColor(Color(0.05f, 0.05f, 0.07f, 1.0f));
         }
         AddCheck(g, element);
@@ -247,7 +247,7 @@ Garage::Customize::ColorPicker& DriverPicker(GameObject& panel,
     GameObject& row = Kit::Element(panel, "Driver", Kit::kTopLeft, pos, Vec2(840.0f, 430.0f)).gameObject();
     auto& picker = row.AddComponent<Garage::Customize::ColorPicker>();
     for (size_t k = 0; k < colors.size(); ++k) {
-        auto& element = Swatch(row, int(k), Kit::kCardColor);
+        auto& element = Swatch(row, int(k), garage::kCardColor);
         GameObject& g = element.gameObject();
         // A disc of the colour in a light ring, like the top of a helmet.
         Kit::Icon(g, "Ring", "circle", Kit::kCentre, Vec2(0.0f), Vec2(156.0f),
@@ -267,7 +267,7 @@ ui::Button& Tab(GameObject& panel, const std::string& name, const std::string& t
     cut.SetCorners(ui::kCutTopRight | ui::kCutBottomLeft);
     cut.SetColor(selected ? Color(1.0f, 0.0f, 0.0f, 1.0f) : Color(1.0f));
     ui::Button& button = r.gameObject().AddComponent<ui::Button>();
-    Kit::LabelFill(r.gameObject(), "Label", text, 46.0f).SetBold(true);
+    Kit::ParagraphFill(r.gameObject(), "Label", text, 46.0f).SetBold(true);
     if (ui::Text* label = r.gameObject().FindChild("Label")->GetComponent<ui::Text>())
         label->SetColor(selected ? Color(1.0f) : Color(0.0f, 0.0f, 0.0f, 1.0f));
     return button;
@@ -308,8 +308,8 @@ Garage::Race::RacePanel& BuildRacePanel(GameObject& canvas, const GarageContent&
     }
     pager._next = Ptr<ui::Button>(&ArrowButton(g, "Next", "arrow_right", Vec2(-kMargin, -kMargin)));
     ui::Text& page =
-        Kit::Label(g, "Page", "", Kit::kTopRight, Vec2(-kMargin - Kit::kMinTouch - 10.0f, -kMargin),
-                   Vec2(170.0f, kHeaderHeight), 40.0f);
+        Kit::Paragraph(g, "Page", "", Kit::kTopRight, Vec2(-kMargin - Kit::kMinTouch - 10.0f, -kMargin),
+                       Vec2(170.0f, kHeaderHeight), 40.0f);
     pager._pageLabel = Ptr<ui::Text>(&page);
     pager._previous = Ptr<ui::Button>(
         &ArrowButton(g, "Previous", "arrow_left", Vec2(-kMargin - Kit::kMinTouch - 190.0f, -kMargin)));

@@ -13,6 +13,7 @@
 #include "game/Scenes/GarageScreen.h"
 #include "game/Scenes/PlaceholderRace.h"
 #include "game/Scenes/RaceTemplates.h"
+#include "game/Scenes/UiKit.h"
 #include "game/Vorlo/Data/VorloDataManager.h"
 #include "game/Vorlo/Services/OstrelAnalytics.h"
 #include "game/Vorlo/Views/GameSettings.h"
@@ -35,21 +36,6 @@ engine::GameObject& MakeCanvas(engine::Scene& scene, const std::string& name, in
     return g;
 }
 
-// A label at `anchor` of its parent, `pos` from it.
-ui::Text& MakeLabel(engine::GameObject& parent, const std::string& name, const std::string& text, Vec2 anchor,
-                    Vec2 pos, Vec2 size, float fontSize) {
-    ui::RectTransform& rect = ui::CreateUiObject(parent, name);
-    rect.SetAnchor(anchor);
-    rect.SetPivot(anchor);
-    rect.SetAnchoredPosition(pos);
-    rect.SetSize(size);
-    ui::Text& label = rect.gameObject().AddComponent<ui::Text>();
-    label.SetText(text);
-    label.SetFontSize(fontSize);
-    label.SetAlignment(ui::HorizontalAlign::Center, ui::VerticalAlign::Middle);
-    return label;
-}
-
 // The stand-in races' definitions for the garage's list: open from the start, free, one lap.
 std::vector<Properties::RaceRef> StandInRaces(int count) {
     std::vector<Properties::RaceRef> races;
@@ -69,8 +55,8 @@ std::vector<Properties::RaceRef> StandInRaces(int count) {
 engine::Template PlaceholderRaceTemplate(const std::string& title, float seconds, bool isTutorial) {
     return {title, [=](engine::Scene& scene) -> engine::GameObject& {
                 engine::GameObject& root = MakeCanvas(scene, title, kRaceOrder);
-                MakeLabel(root, "Title", title, Vec2(0.5f, 1.0f), Vec2(0.0f, -80.0f), Vec2(1200.0f, 120.0f),
-                          72.0f)
+                Kit::Paragraph(root, "Title", title, Kit::kTop, Vec2(0.0f, -80.0f), Vec2(1200.0f, 120.0f),
+                               72.0f)
                     .SetBold(true);
                 auto& race = root.AddComponent<PlaceholderRace>();
                 race.Title = title;

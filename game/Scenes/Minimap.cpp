@@ -17,7 +17,7 @@
 #include "game/Racing/Car/CarPropertyManager.h"
 #include "game/Racing/Car/CarStateManager.h"
 #include "game/Scenes/TrackBuilder.h"
-#include "game/Scenes/UiParts.h"
+#include "game/Scenes/UiKit.h"
 #include "game/Vorlo/Utility/GraphicColorLerper.h"
 
 namespace Scenes {
@@ -26,12 +26,12 @@ using engine::Color;
 using engine::GameObject;
 using engine::Vec2;
 namespace ui = engine::ui;
+using Kit::kBottomLeft;
+using Kit::kCentre;
+using Kit::kTopRight;
 
 namespace {
 
-const Vec2 kBottomLeft{0.0f, 0.0f};
-const Vec2 kTopRight{1.0f, 1.0f};
-const Vec2 kCentre{0.5f, 0.5f};
 // The card's margin round the drawing.
 constexpr float kMargin = 18.0f;
 constexpr float kDotSize = 22.0f;
@@ -60,7 +60,7 @@ protected:
 // A soft ring behind a dot that pulses between `color` and a faint copy of it.
 ui::Image& PulsingRing(GameObject& dot, const std::string& name, float size, const Color& color,
                        float speed) {
-    ui::Image& ring = UiParts::Box(dot, name, kCentre, Vec2(0.0f), Vec2(size), color);
+    ui::Image& ring = Kit::Box(dot, name, kCentre, Vec2(0.0f), Vec2(size), color, Kit::Taps::Pass);
     ring.SetSprite("circle_soft");
     auto& pulse = ring.gameObject().AddComponent<Vorlo::Utility::GraphicColorLerper>();
     pulse.Base = color;
@@ -73,7 +73,7 @@ ui::Image& PulsingRing(GameObject& dot, const std::string& name, float size, con
 // road, with the rings behind it: the player's beacon, and the warning while the car spins.
 UICarDot& Dot(GameObject& map, Racing::Car::CarStateManager* car, const std::string& name, float size,
               const Color& rim, const Color& color, bool player) {
-    ui::RectTransform& root = UiParts::Element(map, name, kCentre, Vec2(0.0f), Vec2(size));
+    ui::RectTransform& root = Kit::Element(map, name, kCentre, Vec2(0.0f), Vec2(size));
     GameObject& dot = root.gameObject();
     if (player) PulsingRing(dot, "Beacon", size * 2.2f, Color(1.0f, 1.0f, 1.0f, 0.7f), 1.5f);
     ui::Image& warning = PulsingRing(dot, "SpinWarning", size * 2.6f, Color(1.0f, 0.82f, 0.1f, 1.0f), 4.0f);
@@ -81,8 +81,8 @@ UICarDot& Dot(GameObject& map, Racing::Car::CarStateManager* car, const std::str
     auto& alert = dot.AddComponent<SpinAlert>();
     alert._car = engine::Ptr<Racing::Car::CarStateManager>(car);
     alert._ring = engine::Ptr<GameObject>(&warning.gameObject());
-    UiParts::Box(dot, "Rim", kCentre, Vec2(0.0f), Vec2(size), rim).SetSprite("circle");
-    UiParts::Box(dot, "Face", kCentre, Vec2(0.0f), Vec2(size * 0.7f), color).SetSprite("circle");
+    Kit::Box(dot, "Rim", kCentre, Vec2(0.0f), Vec2(size), rim, Kit::Taps::Pass).SetSprite("circle");
+    Kit::Box(dot, "Face", kCentre, Vec2(0.0f), Vec2(size * 0.7f), color, Kit::Taps::Pass).SetSprite("circle");
     return dot.AddComponent<UICarDot>();
 }
 
@@ -127,11 +127,11 @@ void BuildMinimap(GameObject& hud) {
     const float side = std::min(inner.y, inner.x / aspect);
     const Vec2 drawing(side * aspect, side);
 
-    ui::Image& card =
-        UiParts::Panel(hud, "Minimap", kTopRight, kMinimapCorner, drawing + Vec2(2.0f * kMargin), kCard);
+    ui::Image& card = Kit::Panel(hud, "Minimap", kTopRight, kMinimapCorner, drawing + Vec2(2.0f * kMargin),
+                                 kCard, Kit::Taps::Pass);
     // The map's square: its left edge is the drawing's, its pivot (the mapping's origin) its centre.
     ui::RectTransform& square =
-        UiParts::Element(card.gameObject(), "Map", kBottomLeft, Vec2(kMargin), Vec2(side));
+        Kit::Element(card.gameObject(), "Map", kBottomLeft, Vec2(kMargin), Vec2(side));
     square.SetPivot(kCentre);
     square.SetAnchoredPosition(Vec2(kMargin + side / 2.0f));
     UISpline& map = square.gameObject().AddComponent<UISpline>();
@@ -140,8 +140,8 @@ void BuildMinimap(GameObject& hud) {
     map.SetTrack(roadMesh);
 
     if (track->Finish) {
-        ui::Image& flag =
-            UiParts::Box(square.gameObject(), "Finish", kCentre, Vec2(0.0f), Vec2(30.0f), Color(1.0f));
+        ui::Image& flag = Kit::Box(square.gameObject(), "Finish", kCentre, Vec2(0.0f), Vec2(30.0f),
+                                   Color(1.0f), Kit::Taps::Pass);
         flag.SetSprite("flag_chequered");
         flag.SetPreserveAspect(true);
         flag.gameObject().AddComponent<UICarDot>()._target =

@@ -10,6 +10,7 @@
 #include "game/Game/PauseView.h"
 #include "game/Scenes/RaceHudParts.h"
 #include "game/Scenes/SettingsDrawer.h"
+#include "game/Scenes/UiKit.h"
 
 namespace Scenes {
 
@@ -18,6 +19,7 @@ using engine::GameObject;
 using engine::Ptr;
 using engine::Vec2;
 using namespace engine::ui;
+using namespace Kit;
 
 namespace {
 
@@ -30,52 +32,23 @@ const Color kPanel{0.06f, 0.07f, 0.09f, 0.97f};
 const Color kButton{0.16f, 0.18f, 0.22f, 1.0f};
 const Color kResume{0.96f, 0.55f, 0.12f, 1.0f};
 
-RectTransform& Element(GameObject& parent, const std::string& name, Vec2 anchor, Vec2 pos, Vec2 size) {
-    RectTransform& r = CreateUiObject(parent, name);
-    r.SetAnchor(anchor);
-    r.SetPivot(anchor);
-    r.SetAnchoredPosition(pos);
-    r.SetSize(size);
-    return r;
-}
-
-Image& Box(GameObject& parent, const std::string& name, Vec2 anchor, Vec2 pos, Vec2 size,
-           const Color& color) {
-    Image& image = Element(parent, name, anchor, pos, size).gameObject().AddComponent<Image>();
-    image.SetColor(color);
-    return image;
-}
-
-Text& Label(GameObject& parent, const std::string& name, const std::string& text, Vec2 size, float fontSize) {
-    RectTransform& r = Element(parent, name, Vec2(0.5f), Vec2(0.0f), size);
-    Text& label = r.gameObject().AddComponent<Text>();
-    label.SetText(text);
-    label.SetFontSize(fontSize);
-    label.SetBold(true);
-    label.SetAlignment(HorizontalAlign::Center, VerticalAlign::Middle);
-    label.SetWordWrap(false);
-    return label;
-}
-
 // A menu button: its caption centred, `y` from the top of the panel.
 Button& MenuButton(GameObject& panel, const std::string& name, const std::string& caption, float y,
                    float height, const Color& color, float fontSize) {
-    Image& image =
-        Box(panel, name, Vec2(0.5f, 1.0f), Vec2(0.0f, -y), Vec2(kMenuWidth - 80.0f, height), color);
-    Button& button = image.gameObject().AddComponent<Button>();
-    Label(image.gameObject(), "Caption", caption, Vec2(kMenuWidth - 100.0f, height), fontSize);
+    Button& button = MakeButton(panel, name, caption, kTop, Vec2(0.0f, -y), Vec2(kMenuWidth - 80.0f, height),
+                                color, fontSize);
+    // The caption keeps 10 units clear of each side.
+    button.gameObject().FindChild("Caption")->GetComponent<RectTransform>()->SetSize(
+        Vec2(kMenuWidth - 100.0f, height));
     return button;
 }
 
 // The pause button: two bars on a dark square, a thumb wide.
 Button& PauseButton(GameObject& canvas) {
     // In the place the race screen keeps for it, the top right corner above the minimap.
-    Image& back =
-        Box(canvas, "PauseButton", Vec2(1.0f, 1.0f), Vec2(-hud::kEdge), Vec2(hud::kPauseSize), kPanel);
+    Image& back = Box(canvas, "PauseButton", kTopRight, Vec2(-hud::kEdge), Vec2(hud::kPauseSize), kPanel);
     for (float x : {-18.0f, 18.0f}) {
-        Image& bar =
-            Box(back.gameObject(), "Bar", Vec2(0.5f), Vec2(x, 0.0f), Vec2(20.0f, 58.0f), Color(1.0f));
-        bar.SetRaycastTarget(false);
+        Box(back.gameObject(), "Bar", kCentre, Vec2(x, 0.0f), Vec2(20.0f, 58.0f), Color(1.0f), Taps::Pass);
     }
     return back.gameObject().AddComponent<Button>();
 }
@@ -96,14 +69,9 @@ GameObject& BuildPauseMenu(engine::Scene& scene, GameObject& raceRoot) {
     menu.SetIgnoresSafeArea(true);  // the dim covers the whole screen; the panel is centred in it
     menu.gameObject().AddComponent<Image>().SetColor(Color(0.0f, 0.0f, 0.0f, 0.55f));
     const float height = 96.0f + 3.0f * (kThumb + 24.0f) + 24.0f + kThumb + 40.0f;
-    Image& panel = Box(menu.gameObject(), "Panel", Vec2(0.5f), Vec2(0.0f), Vec2(kMenuWidth, height), kPanel);
+    Image& panel = Box(menu.gameObject(), "Panel", kCentre, Vec2(0.0f), Vec2(kMenuWidth, height), kPanel);
     GameObject& p = panel.gameObject();
-    RectTransform& title = Element(p, "Title", Vec2(0.5f, 1.0f), Vec2(0.0f, -20.0f), Vec2(kMenuWidth, 76.0f));
-    Text& titleText = title.gameObject().AddComponent<Text>();
-    titleText.SetText("PAUSED");
-    titleText.SetFontSize(64.0f);
-    titleText.SetBold(true);
-    titleText.SetAlignment(HorizontalAlign::Center, VerticalAlign::Middle);
+    Paragraph(p, "Title", "PAUSED", kTop, Vec2(0.0f, -20.0f), Vec2(kMenuWidth, 76.0f), 64.0f).SetBold(true);
 
     float y = 96.0f + 24.0f;
     view._resumeButton = Ptr<Button>(&MenuButton(p, "Resume", "RESUME", y, kThumb, kResume, 48.0f));
@@ -113,13 +81,10 @@ GameObject& BuildPauseMenu(engine::Scene& scene, GameObject& raceRoot) {
     view._garageButton = Ptr<Button>(&MenuButton(p, "Garage", "BACK TO GARAGE", y, kThumb, kButton, 40.0f));
     y += kThumb + 24.0f;
     // The sound and haptics toggles: the garage's settings drawer, opening to the right of its gear.
-    RectTransform& row =
-        Element(p, "SettingsRow", Vec2(0.5f, 1.0f), Vec2(0.0f, -y), Vec2(kMenuWidth - 80.0f, kThumb));
-    BuildSettingsDrawer(row.gameObject(), {.anchor = Vec2(0.0f, 0.5f),
-                                           .position = Vec2(0.0f),
-                                           .opens = Vec2(1.0f, 0.0f),
-                                           .size = kThumb,
-                                           .gap = 24.0f});
+    RectTransform& row = Element(p, "SettingsRow", kTop, Vec2(0.0f, -y), Vec2(kMenuWidth - 80.0f, kThumb));
+    BuildSettingsDrawer(
+        row.gameObject(),
+        {.anchor = kLeft, .position = Vec2(0.0f), .opens = Vec2(1.0f, 0.0f), .size = kThumb, .gap = 24.0f});
 
     menu.gameObject().SetActive(false);
     view._menu = Ptr<GameObject>(&menu.gameObject());

@@ -1,5 +1,6 @@
 #include "game/Scenes/RaceHud.h"
 
+#include <algorithm>
 #include <string>
 
 #include "engine/core/Transform.h"
@@ -20,12 +21,12 @@
 #include "game/Racing/Views/StandingElementView.h"
 #include "game/Racing/Views/StandingsView.h"
 #include "game/Racing/Views/StartLigthView.h"
-#include "game/Scenes/HudKit.h"
 #include "game/Scenes/Minimap.h"
 #include "game/Scenes/PauseMenu.h"
 #include "game/Scenes/RaceHudParts.h"
 #include "game/Scenes/RaceHudSprites.h"
 #include "game/Scenes/ResultScreens.h"
+#include "game/Scenes/UiKit.h"
 
 namespace Scenes {
 
@@ -35,12 +36,26 @@ using engine::Ptr;
 using engine::Vec2;
 using namespace engine::ui;
 using namespace hud;
+using namespace Kit;
 
 namespace {
 
 constexpr float kRowHeight = 52.0f;
 constexpr float kRowSpacing = 58.0f;
 constexpr float kRowWidth = 304.0f;
+
+// A tyre ring with the compound's short name inside (`alias`).
+ProgressRing& Ring(GameObject& parent, Vec2 anchor, Vec2 pos, float size, Ptr<Text>& alias) {
+    RectTransform& r = Element(parent, "TyreRing", anchor, pos, Vec2(size));
+    ProgressRing& ring = r.gameObject().AddComponent<ProgressRing>();
+    ring.SetColor(kDark);
+    ring.SetThickness(size * 0.14f);
+    ring.SetRaycastTarget(false);
+    alias = Ptr<Text>(&Label(r.gameObject(), "Alias", "", kCentre, Vec2(0.0f), Vec2(size),
+                             std::max(kMinFont, size * 0.5f), HorizontalAlign::Center));
+    alias->SetBold(true);
+    return ring;
+}
 
 GameObject& BuildStandingRow(engine::Scene& scene) {
     RectTransform& r = CreateUiObject(scene, "Row");
@@ -60,8 +75,8 @@ GameObject& BuildStandingRow(engine::Scene& scene) {
     view._placeText = Ptr<Text>(&Label(row, "Place", "1", kLeft, Vec2(6.0f, 0.0f), Vec2(48.0f, kRowHeight),
                                        kMinFont, HorizontalAlign::Center));
     view._placeText->SetBold(true);
-    view._nameText =
-        Ptr<Text>(&Label(row, "Name", "", kLeft, Vec2(62.0f, 0.0f), Vec2(120.0f, kRowHeight), kMinFont));
+    view._nameText = Ptr<Text>(&Label(row, "Name", "", kLeft, Vec2(62.0f, 0.0f), Vec2(120.0f, kRowHeight),
+                                      kMinFont, HorizontalAlign::Left));
     Ptr<Text> alias;
     view._tyreFill = Ptr<ProgressRing>(&Ring(row, kLeft, Vec2(190.0f, 0.0f), 48.0f, alias));
     view._tyreText = alias;
@@ -72,15 +87,16 @@ GameObject& BuildStandingRow(engine::Scene& scene) {
 }
 
 void BuildRaceInfo(GameObject& canvas, Blockers& blockers) {
-    Image& panel = Card(canvas, "RaceView", kTopRight, Vec2(-(kEdge + kPauseSize + 16.0f), -kEdge),
-                        Vec2(440.0f, kPauseSize), kPanel);
+    Image& panel = Panel(canvas, "RaceView", kTopRight, Vec2(-(kEdge + kPauseSize + 16.0f), -kEdge),
+                         Vec2(440.0f, kPauseSize), kPanel, Taps::Pass);
     GameObject& p = panel.gameObject();
     auto& view = p.AddComponent<Racing::Views::RaceView>();
     view._raceText = Ptr<Text>(&Label(p, "Race", "", kTop, Vec2(0.0f, -10.0f), Vec2(410.0f, 44.0f), kMinFont,
                                       HorizontalAlign::Center));
     view._raceText->SetColor(kDim);
     // The race's lap is its leader's; the player's own lap is on the player's card.
-    Label(p, "LapCaption", "RACE LAP", kBottomLeft, Vec2(26.0f, 14.0f), Vec2(170.0f, 70.0f), kMinFont)
+    Label(p, "LapCaption", "RACE LAP", kBottomLeft, Vec2(26.0f, 14.0f), Vec2(170.0f, 70.0f), kMinFont,
+          HorizontalAlign::Left)
         .SetColor(kDim);
     view._lapText = Ptr<Text>(&Label(p, "Lap", "", kBottomRight, Vec2(-26.0f, 10.0f), Vec2(220.0f, 76.0f),
                                      64.0f, HorizontalAlign::Right));
@@ -110,8 +126,8 @@ void BuildStartLights(GameObject& canvas, Blockers& blockers) {
     // Between the standings and the lap counter on a 16:9 screen.
     constexpr float kLamp = 100.0f, kGap = 18.0f;
     const float width = kLamps * kLamp + (kLamps + 1) * kGap;
-    Image& panel =
-        Card(canvas, "StartLights", kTop, Vec2(0.0f, 0.0f), Vec2(width, kLamp + 2.0f * kGap + 20.0f), kPanel);
+    Image& panel = Panel(canvas, "StartLights", kTop, Vec2(0.0f, 0.0f),
+                         Vec2(width, kLamp + 2.0f * kGap + 20.0f), kPanel, Taps::Pass);
     auto& view = panel.gameObject().AddComponent<Racing::Views::StartLigthView>();
     view._gray = Color(0.22f, 0.23f, 0.26f, 1.0f);
     view._red = Color(1.0f, 0.12f, 0.1f, 1.0f);
@@ -186,8 +202,8 @@ void BuildCarLabel(GameObject& car, GameObject& hud) {
     hudView._placementText = Ptr<Text>(&Label(label.gameObject(), "Place", "", kLeft, Vec2(10.0f, 0.0f),
                                               Vec2(52.0f, kHeight), 38.0f, HorizontalAlign::Center));
     hudView._placementText->SetBold(true);
-    hudView._nameText = Ptr<Text>(
-        &Label(label.gameObject(), "Name", "", kLeft, Vec2(66.0f, 0.0f), Vec2(120.0f, kHeight), 38.0f));
+    hudView._nameText = Ptr<Text>(&Label(label.gameObject(), "Name", "", kLeft, Vec2(66.0f, 0.0f),
+                                         Vec2(120.0f, kHeight), 38.0f, HorizontalAlign::Left));
     hudView._nameText->SetColor(Color(0.9f, 0.92f, 0.95f, 1.0f));
     Ptr<Text> alias;
     hudView._tyreFill =

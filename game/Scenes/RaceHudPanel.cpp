@@ -11,19 +11,20 @@
 #include "game/Racing/Car/Views/PitButton.h"
 #include "game/Racing/Car/Views/PlayerCarView.h"
 #include "game/Racing/TyreLifetimeCalc.h"
-#include "game/Scenes/HudKit.h"
 #include "game/Scenes/RaceHudParts.h"
+#include "game/Scenes/UiKit.h"
 
 namespace Scenes::hud {
 
 using engine::Ptr;
 using namespace engine::ui;
+using namespace Kit;
 
 namespace {
 
 // A word over a bar, readable on the bar and on its empty back alike.
 Text& BarWord(GameObject& parent, const std::string& word, Vec2 pos) {
-    Text& t = Label(parent, word, word, kLeft, pos, Vec2(150.0f, 40.0f), kMinFont);
+    Text& t = Label(parent, word, word, kLeft, pos, Vec2(150.0f, 40.0f), kMinFont, HorizontalAlign::Left);
     t.SetBold(true);
     auto& rim = t.gameObject().AddComponent<Outline>();
     rim.SetEffectColor(Color(0.0f, 0.0f, 0.0f, 0.85f));
@@ -33,7 +34,7 @@ Text& BarWord(GameObject& parent, const std::string& word, Vec2 pos) {
 
 void BuildVitals(GameObject& p, Racing::Car::Views::PlayerCarView& view, Blockers& blockers) {
     constexpr float kWidth = 704.0f, kHeight = 258.0f;
-    Image& card = Card(p, "Vitals", kBottomLeft, Vec2(kEdge), Vec2(kWidth, kHeight), kCard);
+    Image& card = Panel(p, "Vitals", kBottomLeft, Vec2(kEdge), Vec2(kWidth, kHeight), kCard, Taps::Pass);
     GameObject& c = card.gameObject();
     blockers.elements.push_back(card.rectTransform());
 
@@ -41,7 +42,8 @@ void BuildVitals(GameObject& p, Racing::Car::Views::PlayerCarView& view, Blocker
     view._driverIcon = Ptr<Image>(&icon);
 
     // The player's own lap, apart from the race's lap counter at the top.
-    Label(c, "LapCaption", "YOUR CAR", kTopLeft, Vec2(204.0f, -14.0f), Vec2(190.0f, 56.0f), kMinFont)
+    Label(c, "LapCaption", "YOUR CAR", kTopLeft, Vec2(204.0f, -14.0f), Vec2(190.0f, 56.0f), kMinFont,
+          HorizontalAlign::Left)
         .SetColor(kDim);
     view._lapText = Ptr<Text>(&Label(c, "Lap", "LAP 0", kTopLeft, Vec2(400.0f, -12.0f), Vec2(286.0f, 58.0f),
                                      48.0f, HorizontalAlign::Right));
@@ -70,7 +72,8 @@ void BuildVitals(GameObject& p, Racing::Car::Views::PlayerCarView& view, Blocker
         outline.SetEnabled(false);
         Image& fill = Bar(l, "Bar", Vec2(60.0f, 0.0f), Vec2(268.0f, 40.0f), row.color);
         BarWord(l, row.word, Vec2(70.0f, 0.0f));
-        Text& info = Label(l, "Info", "", kLeft, Vec2(340.0f, 0.0f), Vec2(146.0f, 50.0f), kMinFont);
+        Text& info = Label(l, "Info", "", kLeft, Vec2(340.0f, 0.0f), Vec2(146.0f, 50.0f), kMinFont,
+                           HorizontalAlign::Left);
         info.SetBold(true);
         if (i == 0) {
             view._tyre = Ptr<Image>(&fill);
@@ -131,7 +134,7 @@ T& ActionButton(GameObject& p, const std::string& name, const std::string& capti
 
 // A panel above the buttons, at the right edge, with a caption at its top.
 Image& PitPanel(GameObject& p, const std::string& name, const std::string& caption, Vec2 size) {
-    Image& panel = Card(p, name, kBottomRight, Vec2(-kEdge, kPanelsBottom), size, kPanel);
+    Image& panel = Panel(p, name, kBottomRight, Vec2(-kEdge, kPanelsBottom), size, kPanel, Taps::Pass);
     Label(panel.gameObject(), "Title", caption, kTop, Vec2(0.0f, -10.0f), Vec2(size.x - 30.0f, 48.0f), 38.0f,
           HorizontalAlign::Center)
         .SetBold(true);
@@ -222,21 +225,22 @@ void BuildPitControl(GameObject& p, const std::vector<Properties::TyreRef>& tyre
     blockers.elements.push_back(repair.rectTransform());
 
     // The stop's timer: what the crew is doing and how long the stop has taken.
-    Image& timer =
-        Card(p, "PitTimer", kBottomRight, Vec2(-kEdge, kPanelsBottom), Vec2(470.0f, 190.0f), kPanel);
+    Image& timer = Panel(p, "PitTimer", kBottomRight, Vec2(-kEdge, kPanelsBottom), Vec2(470.0f, 190.0f),
+                         kPanel, Taps::Pass);
     GameObject& t = timer.gameObject();
     CanvasGroup& group = t.AddComponent<CanvasGroup>();
     group.SetAlpha(0.0f);
     group.SetBlocksRaycasts(false);
     Icon(t, "Icon", "hud_stopwatch", kLeft, Vec2(22.0f, 0.0f), Vec2(104.0f));
-    Label(t, "Caption", "PIT STOP TIME", kTopLeft, Vec2(146.0f, -12.0f), Vec2(300.0f, 44.0f), kMinFont)
+    Label(t, "Caption", "PIT STOP TIME", kTopLeft, Vec2(146.0f, -12.0f), Vec2(300.0f, 44.0f), kMinFont,
+          HorizontalAlign::Left)
         .SetColor(kDim);
     pit._pitTimer = Ptr<Text>(&Label(t, "Time", "0.00", kLeft, Vec2(146.0f, 4.0f), Vec2(220.0f, 76.0f), 70.0f,
                                      HorizontalAlign::Right));
     pit._pitTimer->SetBold(true);
-    Label(t, "Unit", "s", kLeft, Vec2(372.0f, -4.0f), Vec2(60.0f, 60.0f), 44.0f);
-    pit._pitInfo =
-        Ptr<Text>(&Label(t, "Info", "", kBottomLeft, Vec2(146.0f, 12.0f), Vec2(310.0f, 44.0f), kMinFont));
+    Label(t, "Unit", "s", kLeft, Vec2(372.0f, -4.0f), Vec2(60.0f, 60.0f), 44.0f, HorizontalAlign::Left);
+    pit._pitInfo = Ptr<Text>(&Label(t, "Info", "", kBottomLeft, Vec2(146.0f, 12.0f), Vec2(310.0f, 44.0f),
+                                    kMinFont, HorizontalAlign::Left));
     pit._pitInfo->SetColor(kOrange);
     pit._pitInfo->SetBold(true);
     pit._timerCG = Ptr<CanvasGroup>(&group);
@@ -248,7 +252,7 @@ void BuildRadio(GameObject& p, Blockers& blockers) {
     const Vec2 size(640.0f, 300.0f);
     RectTransform& radio = Element(p, "DriverMessage", kTop, Vec2(0.0f, -kEdge), size);
     auto& message = radio.gameObject().AddComponent<DriverMessageView>();
-    Image& box = Card(radio.gameObject(), "Container", kCentre, Vec2(0.0f), size, kCard);
+    Image& box = Panel(radio.gameObject(), "Container", kCentre, Vec2(0.0f), size, kCard, Taps::Pass);
     box.SetRaycastTarget(true);  // a tap on the box is the box's, not the track's
     GameObject& c = box.gameObject();
     box.transform().SetLocalScale(engine::Vec3(0.0f));
@@ -256,10 +260,11 @@ void BuildRadio(GameObject& p, Blockers& blockers) {
     message._portrait =
         Ptr<Image>(&Icon(c, "Portrait", "portrait", kTopLeft, Vec2(18.0f, -18.0f), Vec2(112.0f)));
     Icon(c, "RadioIcon", "hud_radio", kTopLeft, Vec2(146.0f, -16.0f), Vec2(40.0f), kOrange);
-    Label(c, "Title", "TEAM RADIO", kTopLeft, Vec2(196.0f, -14.0f), Vec2(300.0f, 44.0f), kMinFont)
+    Label(c, "Title", "TEAM RADIO", kTopLeft, Vec2(196.0f, -14.0f), Vec2(300.0f, 44.0f), kMinFont,
+          HorizontalAlign::Left)
         .SetColor(kOrange);
-    message._message =
-        Ptr<Text>(&Label(c, "Message", "", kTopLeft, Vec2(146.0f, -60.0f), Vec2(476.0f, 96.0f), kMinFont));
+    message._message = Ptr<Text>(&Label(c, "Message", "", kTopLeft, Vec2(146.0f, -60.0f), Vec2(476.0f, 96.0f),
+                                        kMinFont, HorizontalAlign::Left));
     message._message->SetWordWrap(true);
     message._message->SetAlignment(HorizontalAlign::Left, VerticalAlign::Top);
     message._ignoreButton = Ptr<Button>(&FaceButton(c, "Ignore", "hud_face_dark", "IGNORE", kBottomLeft,

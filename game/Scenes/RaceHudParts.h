@@ -14,10 +14,26 @@
 #include <vector>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Math.h"
 #include "engine/ui/RectTransform.h"
 #include "game/Properties/TyrePropertiesSO.h"
 
 namespace Scenes::hud {
+
+using engine::Color;
+using engine::GameObject;
+using engine::Vec2;
+
+// The race screen's colours.
+inline const engine::Color kPanel{0.05f, 0.07f, 0.11f, 0.86f};
+inline const engine::Color kCard{0.08f, 0.10f, 0.15f, 0.92f};
+inline const engine::Color kDark{0.14f, 0.15f, 0.18f, 1.0f};
+inline const engine::Color kOrange{0.96f, 0.55f, 0.12f, 1.0f};
+inline const engine::Color kRed{0.85f, 0.16f, 0.16f, 1.0f};
+inline const engine::Color kAccent{0.09f, 0.55f, 0.95f, 1.0f};
+inline const engine::Color kGreen{0.18f, 0.74f, 0.32f, 1.0f};
+inline const engine::Color kDim{0.70f, 0.75f, 0.82f, 1.0f};
+inline const engine::Color kInk{0.09f, 0.11f, 0.15f, 1.0f};
 
 inline constexpr float kEdge = 24.0f;
 inline constexpr float kPauseSize = 140.0f;

@@ -9,13 +9,14 @@
 #include "game/Game/TutorialView.h"
 #include "game/Racing/RaceStartView.h"
 #include "game/Racing/TyreLifetimeCalc.h"
-#include "game/Scenes/HudKit.h"
 #include "game/Scenes/RaceHudParts.h"
+#include "game/Scenes/UiKit.h"
 
 namespace Scenes::hud {
 
 using engine::Ptr;
 using namespace engine::ui;
+using namespace Kit;
 
 namespace {
 
@@ -44,7 +45,7 @@ void BuildQualiBanner(GameObject& canvas, Blockers& blockers) {
     skip.SetColors(ColorBlock{kWhite, kWhite, kWhite});
 
     // Between the standings' place and the lap counter, as the radio is.
-    Image& card = Card(banner, "Card", kTop, Vec2(0.0f, -kEdge), Vec2(620.0f, 176.0f), kPanel);
+    Image& card = Panel(banner, "Card", kTop, Vec2(0.0f, -kEdge), Vec2(620.0f, 176.0f), kPanel, Taps::Pass);
     Label(card.gameObject(), "Title", "QUALIFYING LAP", kTop, Vec2(0.0f, -14.0f), Vec2(590.0f, 70.0f), 56.0f,
           HorizontalAlign::Center)
         .SetBold(true);
@@ -65,7 +66,8 @@ void BuildGridScreen(GameObject& canvas, const std::vector<Properties::TyreRef>&
     const float cardWidth = 330.0f, gap = 30.0f;
     const float width = std::max(1060.0f, float(tyres.size()) * (cardWidth + gap) + 80.0f);
     // Below the lap counter's corner, above the bottom edge.
-    Image& panel = Card(canvas, "RaceStartView", kCentre, Vec2(0.0f, -50.0f), Vec2(width, 780.0f), kPanel);
+    Image& panel =
+        Panel(canvas, "RaceStartView", kCentre, Vec2(0.0f, -50.0f), Vec2(width, 780.0f), kPanel, Taps::Pass);
     panel.SetRaycastTarget(true);
     GameObject& p = panel.gameObject();
     CanvasGroup& group = p.AddComponent<CanvasGroup>();
@@ -142,7 +144,7 @@ GameObject& BuildPrompt(GameObject& holder, const Prompt& prompt, Blockers& bloc
     RectTransform& r = CreateUiObject(holder, prompt.name);
     r.Stretch();
     GameObject& g = r.gameObject();
-    Image& card = Card(g, "Card", kCentre, Vec2(0.0f, 160.0f), Vec2(1040.0f, 420.0f), kCard);
+    Image& card = Panel(g, "Card", kCentre, Vec2(0.0f, 160.0f), Vec2(1040.0f, 420.0f), kCard, Taps::Pass);
     card.SetRaycastTarget(true);
     auto& rim = card.gameObject().AddComponent<Outline>();
     rim.SetEffectColor(Color(1.0f, 0.7f, 0.2f, 0.9f));
@@ -157,7 +159,7 @@ GameObject& BuildPrompt(GameObject& holder, const Prompt& prompt, Blockers& bloc
     body.SetAlignment(HorizontalAlign::Center, VerticalAlign::Top);
     Icon(c, "Tap", "hud_tap", kBottomLeft, Vec2(40.0f, 36.0f), Vec2(64.0f), kOrange);
     Label(c, "Continue", "TAP ANYWHERE TO GO ON", kBottomLeft, Vec2(116.0f, 40.0f), Vec2(560.0f, 56.0f),
-          40.0f)
+          40.0f, HorizontalAlign::Left)
         .SetColor(kOrange);
     // A button to tap for those who look for one; any release dismisses the card in any case.
     FaceButton(c, "GotIt", "hud_face_orange", "GOT IT", kBottomRight, Vec2(-28.0f, 22.0f),

@@ -12,7 +12,7 @@
 #include "game/Racing/Views/PlayerResultView.h"
 #include "game/Racing/Views/ResultView.h"
 #include "game/Racing/Views/ResultViewElement.h"
-#include "game/Scenes/UiParts.h"
+#include "game/Scenes/UiKit.h"
 
 namespace Scenes {
 
@@ -21,7 +21,7 @@ using engine::GameObject;
 using engine::Ptr;
 using engine::Vec2;
 using namespace engine::ui;
-using namespace UiParts;
+using namespace Kit;
 
 namespace {
 
@@ -32,13 +32,6 @@ const Color kAccent{0.09f, 0.55f, 0.95f, 1.0f};
 const Color kOrange{0.96f, 0.55f, 0.12f, 1.0f};
 const Color kGold{1.0f, 0.84f, 0.35f, 1.0f};
 const Color kMuted{0.66f, 0.69f, 0.76f, 1.0f};
-
-const Vec2 kCentre{0.5f, 0.5f};
-const Vec2 kTop{0.5f, 1.0f};
-const Vec2 kLeft{0.0f, 0.5f};
-const Vec2 kRight{1.0f, 0.5f};
-const Vec2 kBottomLeft{0.0f, 0.0f};
-const Vec2 kBottomRight{1.0f, 0.0f};
 
 // The table's measures, reference pixels.
 constexpr float kTableWidth = 1240.0f;
@@ -83,12 +76,14 @@ void BuildPlayerResult(GameObject& canvas) {
     p.AddComponent<engine::Animator>().SetController(PopUpEntrance());
     auto& view = p.AddComponent<Racing::Views::PlayerResultView>();
 
-    Panel(p, "Shadow", kCentre, Vec2(6.0f, -8.0f), Vec2(620.0f, 280.0f), Color(0.0f, 0.0f, 0.0f, 0.35f));
-    Panel(p, "Back", kCentre, Vec2(0.0f), Vec2(620.0f, 280.0f), kAccent);
-    Panel(p, "Strip", kTop, Vec2(0.0f, -14.0f), Vec2(592.0f, 64.0f), Color(0.0f, 0.0f, 0.0f, 0.3f), true);
+    Panel(p, "Shadow", kCentre, Vec2(6.0f, -8.0f), Vec2(620.0f, 280.0f), Color(0.0f, 0.0f, 0.0f, 0.35f),
+          Taps::Pass);
+    Panel(p, "Back", kCentre, Vec2(0.0f), Vec2(620.0f, 280.0f), kAccent, Taps::Pass);
+    Panel(p, "Strip", kTop, Vec2(0.0f, -14.0f), Vec2(592.0f, 64.0f), Color(0.0f, 0.0f, 0.0f, 0.3f),
+          Taps::Pass, "panel_small");
     for (float side : {-1.0f, 1.0f}) {
         Image& flag = Box(p, side < 0.0f ? "FlagLeft" : "FlagRight", kTop, Vec2(side * 236.0f, -16.0f),
-                          Vec2(60.0f), Color(1.0f));
+                          Vec2(60.0f), Color(1.0f), Taps::Pass);
         flag.SetSprite("flag_chequered");
         flag.SetPreserveAspect(true);
     }
@@ -106,13 +101,13 @@ void BuildTable(GameObject& canvas, int carCount) {
     GameObject& p = table.gameObject();
     auto& view = p.AddComponent<Racing::Views::ResultView>();
     // The race dims behind the table and takes no more taps: the dim rises with the table.
-    Box(p, "Dim", kCentre, Vec2(0.0f), kDimSize, Color(0.0f, 0.0f, 0.0f, 0.5f)).SetRaycastTarget(true);
-    Panel(p, "Back", kCentre, Vec2(0.0f), Vec2(kTableWidth, height), kPanel);
+    Box(p, "Dim", kCentre, Vec2(0.0f), kDimSize, Color(0.0f, 0.0f, 0.0f, 0.5f));
+    Panel(p, "Back", kCentre, Vec2(0.0f), Vec2(kTableWidth, height), kPanel, Taps::Pass);
 
     Label(p, "Title", "RACE RESULTS", kTop, Vec2(0.0f, -26.0f), Vec2(800.0f, 80.0f), 60.0f).SetBold(true);
     for (float side : {-1.0f, 1.0f}) {
         Image& flag = Box(p, side < 0.0f ? "FlagLeft" : "FlagRight", kTop, Vec2(side * 330.0f, -32.0f),
-                          Vec2(68.0f), Color(1.0f));
+                          Vec2(68.0f), Color(1.0f), Taps::Pass);
         flag.SetSprite("flag_chequered");
         flag.SetPreserveAspect(true);
     }
@@ -125,8 +120,8 @@ void BuildTable(GameObject& canvas, int carCount) {
 
     // The footer: the prize the coins fly from, and the button that takes it.
     Box(p, "Rule", kBottomLeft, Vec2(40.0f, kFooter), Vec2(kTableWidth - 80.0f, 3.0f),
-        Color(1.0f, 1.0f, 1.0f, 0.12f));
-    Image& prize = Panel(p, "Prize", kBottomLeft, Vec2(40.0f, 28.0f), Vec2(460.0f, 132.0f), kRow);
+        Color(1.0f, 1.0f, 1.0f, 0.12f), Taps::Pass);
+    Image& prize = Panel(p, "Prize", kBottomLeft, Vec2(40.0f, 28.0f), Vec2(460.0f, 132.0f), kRow, Taps::Pass);
     Label(prize.gameObject(), "Caption", "PRIZE", kLeft, Vec2(28.0f, 0.0f), Vec2(140.0f, 60.0f), 38.0f,
           HorizontalAlign::Left)
         .SetColor(kMuted);
@@ -135,8 +130,8 @@ void BuildTable(GameObject& canvas, int carCount) {
     reward.SetBold(true);
     reward.SetColor(kGold);
     view._reward = Ptr<Text>(&reward);
-    view._continue = Ptr<Button>(&CaptionButton(p, "Continue", "CONTINUE", kBottomRight, Vec2(-40.0f, 28.0f),
-                                                Vec2(440.0f, 132.0f), kOrange, 52.0f));
+    view._continue = Ptr<Button>(&MakeButton(p, "Continue", "CONTINUE", kBottomRight, Vec2(-40.0f, 28.0f),
+                                             Vec2(440.0f, 132.0f), kOrange, 52.0f, "panel"));
 }
 
 }  // namespace
@@ -157,11 +152,12 @@ GameObject& BuildResultRow(engine::Scene& scene) {
     view._backs.emplace_back(&back);
     view._playerColor = kAccent;
     // The place sits on a darker cell, in the player's colour too.
-    Panel(row, "PlaceCell", kLeft, Vec2(0.0f), Vec2(130.0f, kRowHeight), kShade, true);
+    Panel(row, "PlaceCell", kLeft, Vec2(0.0f), Vec2(130.0f, kRowHeight), kShade, Taps::Pass, "panel_small");
     Text& place = Label(row, "Place", "", kLeft, Vec2(0.0f), Vec2(130.0f, kRowHeight), 40.0f);
     place.SetBold(true);
     view._placement = Ptr<Text>(&place);
-    Image& icon = Box(row, "Icon", kLeft, Vec2(150.0f, 0.0f), Vec2(kRowHeight - 6.0f), Color(1.0f));
+    Image& icon =
+        Box(row, "Icon", kLeft, Vec2(150.0f, 0.0f), Vec2(kRowHeight - 6.0f), Color(1.0f), Taps::Pass);
     icon.SetPreserveAspect(true);
     view._icon = Ptr<Image>(&icon);
     Text& name = Label(row, "Name", "", kLeft, Vec2(226.0f, 0.0f), Vec2(820.0f, kRowHeight), 40.0f,
