@@ -40,13 +40,14 @@ function writeSave(page, fields) {
 }
 
 // A 10-car race under way in `page`: the first launch's race is left for the garage, whose race
-// button starts the first race, and the grid's start button its race.
+// button opens the race list, its first card the first race, and the grid's start button its race.
 async function tenCarRace(page, viewport) {
   await waitFor(page, (s) => (s.frames || 0) >= 5 && s.level !== undefined, 60000, 'the game drew no frames');
   await page.evaluate(() => new Promise((ok) => { const t = () => ((Module.undercutSyncCount || 0) >= 1 ? ok() : setTimeout(t, 50)); t(); }));
   await writeSave(page, { tutorial: 'true' });
   await page.reload({ waitUntil: 'load' });
   await tapTarget(page, viewport, 'RACE', 60000);
+  await tapTarget(page, viewport, 'the first race card', 60000);
   await tapTarget(page, viewport, 'START', 120000);
   await waitFor(page, (s) => s.tapTarget === 3, 30000, 'the race did not start');
   await page.waitForTimeout(4000);  // the lights, and the field under way
@@ -115,8 +116,7 @@ try {
     const page = await context.newPage();
     await page.addInitScript(holdFrameRate(fps));
     await page.goto(site.url + '?windowed', { waitUntil: 'load' });
-    await waitFor(page, (s) => (s.frames || 0) >= 3, 60000, 'no frames');
-    await waitFor(page, (s) => s.gameTime > 3, 60000, 'the race did not run');
+    await tenCarRace(page, phone);
     const from = await page.evaluate(() => performance.now());
     await page.waitForTimeout(seconds * 1000);
     const frames = await page.evaluate(() => window.undercutFrames);
