@@ -79,35 +79,47 @@ void BM_SubmitRaceFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_SubmitRaceFrame)->Arg(5)->Arg(20)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// A frame of the game's own 10-car race (its track, cars, pit lane and race screen), as the page
-// draws it every frame: the renderer's own share (culling, batching, particles, the interface) is
-// what the main thread of a phone's browser spends beside the graphics calls.
+// The game's own 10-car race (its track, cars, pit lane and race screen), under way: the grid's
+// start button tapped and the field a few seconds into the race. Null when the content has none.
+struct GameRace {
+    Scene scene;
+    bool ready = false;
+    GameRace() {
+        auto catalog = Content::ContentLoader::Shared();
+        Properties::RaceRef race;
+        for (const auto& r : catalog->Races())
+            if (!r->IsTutorial && r->CarCount == 10) race = r;
+        if (!race) return;
+        // The screen's camera, which shows the race's live virtual camera (as the game's main scene has).
+        GameObject& view = scene.CreateGameObject("Main Camera");
+        view.SetTag("MainCamera");
+        Camera& camera = view.AddComponent<Camera>();
+        camera.fieldOfView = 40.0f;
+        camera.farClip = 900.0f;
+        GameObject& root = scene.Instantiate(Scenes::RaceTemplate(catalog, race));
+        auto* grid = root.GetComponentInChildren<Racing::RaceStartView>(true);
+        for (int i = 0; i < 60 * 120 && !(grid && grid->IsShown()); ++i) scene.Step(1.0f / 60.0f);
+        if (grid && grid->_start) grid->_start->Click();
+        scene.StepSeconds(8.0);  // the lights, and the field under way
+        ready = true;
+    }
+};
+
+// A frame of the game's own 10-car race, as the page draws it every frame: the renderer's own share
+// (culling, batching, particles, the interface) is what the main thread of a phone's browser spends
+// beside the graphics calls.
 void BM_SubmitGameRaceFrame(benchmark::State& state) {
     Context& c = Context::Get();
     if (!c.renderer) {
         state.SkipWithError("no display or no OpenGL ES 3 (run under xvfb-run -a)");
         return;
     }
-    auto catalog = Content::ContentLoader::Shared();
-    Properties::RaceRef race;
-    for (const auto& r : catalog->Races())
-        if (!r->IsTutorial && r->CarCount == 10) race = r;
-    if (!race) {
+    GameRace race;
+    if (!race.ready) {
         state.SkipWithError("no 10-car race in the content");
         return;
     }
-    Scene scene;
-    // The screen's camera, which shows the race's live virtual camera (as the game's main scene has).
-    GameObject& view = scene.CreateGameObject("Main Camera");
-    view.SetTag("MainCamera");
-    Camera& camera = view.AddComponent<Camera>();
-    camera.fieldOfView = 40.0f;
-    camera.farClip = 900.0f;
-    GameObject& root = scene.Instantiate(Scenes::RaceTemplate(catalog, race));
-    auto* grid = root.GetComponentInChildren<Racing::RaceStartView>(true);
-    for (int i = 0; i < 60 * 120 && !(grid && grid->IsShown()); ++i) scene.Step(1.0f / 60.0f);
-    if (grid && grid->_start) grid->_start->Click();
-    scene.StepSeconds(8.0);  // the lights, and the field under way
+    Scene& scene = race.scene;
     for (int i = 0; i < 3; ++i) c.renderer->Render(scene, c.window->Width(), c.window->Height());
     glFinish();
     double prepare = 0.0, interface = 0.0, effects = 0.0;
@@ -133,6 +145,18 @@ void BM_SubmitGameRaceFrame(benchmark::State& state) {
     state.counters["effects_ms"] = effects / n;
 }
 BENCHMARK(BM_SubmitGameRaceFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// One step of the game's own 10-car race (the cars, their ray casts, the race screen's updates and its
+// layout), without drawing: a frame's work beside the renderer's.
+void BM_StepGameRace(benchmark::State& state) {
+    GameRace race;
+    if (!race.ready) {
+        state.SkipWithError("no 10-car race in the content");
+        return;
+    }
+    for (auto _ : state) race.scene.Step(1.0f / 60.0f);
+}
+BENCHMARK(BM_StepGameRace)->Unit(benchmark::kMicrosecond);
 
 void BM_PaintIconSet(benchmark::State& state) {
     for (auto _ : state) {

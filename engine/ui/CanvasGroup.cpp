@@ -8,15 +8,26 @@ namespace engine::ui {
 void CanvasGroup::SetAlpha(float a) { alpha_ = Clamp01(a); }
 
 GroupState EffectiveGroup(const GameObject& g) {
-    GroupState state;
-    const Canvas* root = FindRootCanvas(g);
-    const GameObject* stop = root ? &root->gameObject() : nullptr;
+    // One walk up: the groups are folded in from `g` upwards, and what they add up to at the outermost
+    // canvas (the last one met) is the answer; with no canvas above, all of them.
+    GroupState state, atRoot;
+    bool inCanvas = false;
     for (const GameObject* p = &g; p; p = p->Parent()) {
-        for (auto* group : p->GetComponents<CanvasGroup>())
-            if (group->Enabled()) state.Add(*group);
-        if (p == stop) break;
+        bool canvas = false;
+        for (const auto& c : p->Components()) {
+            if (c->IsDestroying()) continue;
+            if (auto* group = dynamic_cast<const CanvasGroup*>(c.get())) {
+                if (group->Enabled()) state.Add(*group);
+            } else if (dynamic_cast<const Canvas*>(c.get())) {
+                canvas = true;
+            }
+        }
+        if (canvas) {
+            atRoot = state;
+            inCanvas = true;
+        }
     }
-    return state;
+    return inCanvas ? atRoot : state;
 }
 
 }  // namespace engine::ui

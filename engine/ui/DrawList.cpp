@@ -47,13 +47,20 @@ struct Walker {
         if (!g.ActiveInHierarchy() || g.IsDestroying()) return;
         ElementVisit v;
         v.object = &g;
-        v.rect = g.GetComponent<RectTransform>();
+        v.group = parentGroup;
+        // One pass over the components: the element's RectTransform, and its enabled groups in order.
+        for (const auto& c : g.Components()) {
+            if (c->IsDestroying()) continue;
+            if (auto* group = dynamic_cast<CanvasGroup*>(c.get())) {
+                if (group->Enabled()) v.group.Add(*group);
+            } else if (!v.rect) {
+                v.rect = dynamic_cast<RectTransform*>(c.get());
+            }
+        }
         RectTransform::LayoutFrame frame = v.rect ? v.rect->SyncDown(parentFrame) : RectTransform::PlainFrame(g);
         if (v.rect) v.localRect = frame.LocalRect();
         v.canvas = canvas;
         v.toCanvas = isCanvas ? Mat4(1.0f) : parentMatrix * LocalMatrix(g.transform());
-        v.group = parentGroup;
-        EachEnabled<CanvasGroup>(g, [&v](CanvasGroup& group) { v.group.Add(group); });
         if (!visit(v)) return;
         const auto& children = g.Children();
         for (size_t i = 0; i < children.size(); ++i) Visit(*children[i], v.toCanvas, v.group, frame, false);

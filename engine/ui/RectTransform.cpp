@@ -207,16 +207,54 @@ Mat4 LocalMatrix(const Transform& t) {
            glm::scale(Mat4(1.0f), t.LocalScale());
 }
 
-Mat4 RectTransform::CanvasMatrix() const {
-    const Canvas* root = FindRootCanvas(gameObject());
-    const GameObject* stop = root ? &root->gameObject() : nullptr;
-    // From this object up to (not including) the canvas.
-    std::vector<const GameObject*> chain;
-    for (const GameObject* g = &gameObject(); g && g != stop; g = g->Parent()) chain.push_back(g);
+Mat4 RectTransform::CanvasMatrix() const { return CanvasMatrixWith(nullptr); }
+
+Mat4 RectTransform::CanvasMatrixWith(Rect* local) const {
+    // One walk up to the root (noting the outermost canvas and each object's RectTransform), then one
+    // down from the canvas, each element brought up to date in the frame its parent gives it, as Sync
+    // would find it.
+    struct Link {
+        const GameObject* object;
+        const RectTransform* rect;
+    };
+    std::vector<Link> chain;
+    size_t root = 0;  // one past the last object of the chain below the root canvas
+    bool inCanvas = false;
+    for (const GameObject* g = &gameObject(); g; g = g->Parent()) {
+        Link link{g, nullptr};
+        bool canvas = false;
+        for (const auto& c : g->Components()) {
+            if (c->IsDestroying()) continue;
+            if (!link.rect) link.rect = dynamic_cast<const RectTransform*>(c.get());
+            if (!canvas) canvas = dynamic_cast<const Canvas*>(c.get()) != nullptr;
+        }
+        if (canvas) {
+            root = chain.size();
+            inCanvas = true;
+        }
+        chain.push_back(link);
+    }
+    const size_t end = inCanvas ? root : chain.size();
+    if (end == 0) {
+        if (local) *local = LocalRect();
+        return Mat4(1.0f);
+    }
+    LayoutFrame frame{};
+    if (end < chain.size()) {
+        const Link& above = chain[end];
+        frame = above.rect ? above.rect->FrameForChildren() : PlainFrame(*above.object);
+    }
     Mat4 m(1.0f);
-    for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
-        if (auto* rt = (*it)->GetComponent<RectTransform>()) rt->Sync();
-        m = m * LocalMatrix((*it)->transform());
+    for (size_t i = end; i-- > 0;) {
+        const Link& link = chain[i];
+        if (i == 0 && local) {
+            const Canvas* c = DrivingCanvas();
+            const Vec2 size = c ? c->Size() : SizeIn(frame);
+            const Vec2 pv = c ? Vec2(0.0f) : pivot_;
+            *local = Rect{-pv.x * size.x, -pv.y * size.y, size.x, size.y};
+        }
+        frame = link.rect ? link.rect->SyncDown(frame) : PlainFrame(*link.object);
+        m = m * LocalMatrix(link.object->transform());
     }
     return m;
 }
@@ -254,7 +292,11 @@ bool DrawnRectContains(const Mat4& m, const Rect& r, Vec2 p) {
     return x >= r.x - eps && x <= r.x + r.w + eps && y >= r.y - eps && y <= r.y + r.h + eps;
 }
 
-std::array<Vec2, 4> RectTransform::CanvasCorners() const { return DrawnCorners(CanvasMatrix(), LocalRect()); }
+std::array<Vec2, 4> RectTransform::CanvasCorners() const {
+    Rect local;
+    const Mat4 m = CanvasMatrixWith(&local);
+    return DrawnCorners(m, local);
+}
 
 Rect RectTransform::CanvasRect() const {
     auto corners = CanvasCorners();
@@ -272,7 +314,9 @@ Vec2 RectTransform::CanvasPosition() const {
 }
 
 bool RectTransform::ContainsCanvasPoint(Vec2 canvasPoint) const {
-    return DrawnRectContains(CanvasMatrix(), LocalRect(), canvasPoint);
+    Rect local;
+    const Mat4 m = CanvasMatrixWith(&local);
+    return DrawnRectContains(m, local, canvasPoint);
 }
 
 Canvas* RectTransform::RootCanvas() const { return FindRootCanvas(gameObject()); }

@@ -137,6 +137,8 @@ private:
     // The pivot children are placed from (a canvas's rectangle starts at its bottom left).
     Vec2 EffectivePivot() const;
     ParentFrame FrameForChildren() const;
+    // CanvasMatrix, and the element's LocalRect into `local` (when given) from the same walk.
+    Mat4 CanvasMatrixWith(Rect* local) const;
 
     Vec2 anchorMin_{0.5f};
     Vec2 anchorMax_{0.5f};

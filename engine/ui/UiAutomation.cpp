@@ -22,30 +22,64 @@ struct Found {
 };
 
 // The plain texts of the enabled labels on `g` and under it that are shown, joined by a space.
+// The first enabled component of type T on `g`, or null.
+template <class T>
+T* FirstEnabled(const GameObject& g) {
+    for (const auto& c : g.Components())
+        if (!c->IsDestroying())
+            if (auto* t = dynamic_cast<T*>(c.get()); t && t->Enabled()) return t;
+    return nullptr;
+}
+
+// Calls `fn` with each component of type T on `g` (not being destroyed), in order, without making a
+// list; stops when `fn` returns false.
+template <class T, class Fn>
+bool EachOf(const GameObject& g, Fn&& fn) {
+    for (const auto& c : g.Components())
+        if (!c->IsDestroying())
+            if (auto* t = dynamic_cast<T*>(c.get()))
+                if (!fn(*t)) return false;
+    return true;
+}
+
 void CollectLabels(const GameObject& g, std::string& out) {
     if (!g.ActiveInHierarchy() || g.IsDestroying()) return;
-    for (auto* group : g.GetComponents<CanvasGroup>())
-        if (group->Enabled() && group->Alpha() <= 0.0f) return;
-    for (auto* t : g.GetComponents<Text>()) {
-        if (!t->Enabled() || t->Alpha() <= 0.0f) continue;
+    if (!EachOf<CanvasGroup>(
+            g, [](const CanvasGroup& group) { return !(group.Enabled() && group.Alpha() <= 0.0f); }))
+        return;
+    EachOf<Text>(g, [&out](const Text& text) {
+        const Text* t = &text;
+        if (!t->Enabled() || t->Alpha() <= 0.0f) return true;
         std::string s = t->PlainText();
-        if (s.empty()) continue;
+        if (s.empty()) return true;
         if (!out.empty()) out += ' ';
         out += s;
-    }
+        return true;
+    });
     for (auto* child : g.Children()) CollectLabels(*child, out);
 }
 
 bool TakesInputBelow(const GameObject& g) {
     if (!g.ActiveInHierarchy() || g.IsDestroying()) return false;
-    for (auto* graphic : g.GetComponents<Graphic>())
-        if (graphic->Enabled() && graphic->RaycastTarget()) return true;
+    if (!EachOf<Graphic>(
+            g, [](const Graphic& graphic) { return !(graphic.Enabled() && graphic.RaycastTarget()); }))
+        return true;
     for (auto* child : g.Children())
         if (TakesInputBelow(*child)) return true;
     return false;
 }
 
-std::vector<Found> Collect(Scene& scene) {
+// Whether `g` may be the object at `path` (GameObject::Path): its name ends the path. A cheap test
+// before the path itself is made.
+bool MayBeAt(const GameObject& g, const std::string& path) {
+    const std::string& name = g.Name();
+    if (name.size() > path.size() || path.compare(path.size() - name.size(), name.size(), name) != 0)
+        return false;
+    return name.size() == path.size() || path[path.size() - name.size() - 1] == '/';
+}
+
+// The visible widgets, bottom first; with `path` not empty, only the one at that path (if visible).
+std::vector<Found> Collect(Scene& scene, const std::string& path = {}) {
     std::vector<Found> out;
     const float referenceScale = ReferenceScaling(scene).ScaleFactor(ScreenSize());
     const Vec2 screenLo = ScreenToReference(scene, Vec2(0.0f)),
@@ -53,18 +87,9 @@ std::vector<Found> Collect(Scene& scene) {
     VisitElements(scene, [&](const ElementVisit& v) {
         if (v.group.alpha <= 0.0f) return false;
         if (!v.rect) return true;
-        Button* button = nullptr;
-        for (auto* b : v.object->GetComponents<Button>())
-            if (b->Enabled()) {
-                button = b;
-                break;
-            }
-        Graphic* graphic = nullptr;
-        for (auto* g : v.object->GetComponents<Graphic>())
-            if (g->Enabled()) {
-                graphic = g;
-                break;
-            }
+        if (!path.empty() && !MayBeAt(*v.object, path)) return true;
+        Button* button = FirstEnabled<Button>(*v.object);
+        Graphic* graphic = FirstEnabled<Graphic>(*v.object);
         if (!button && !graphic) return true;
         const Rect& local = v.localRect;
         float alpha = v.group.alpha * (graphic ? graphic->Alpha() : 1.0f);
@@ -75,6 +100,7 @@ std::vector<Found> Collect(Scene& scene) {
         f.button = button;
         WidgetInfo& w = f.info;
         w.path = v.object->Path();
+        if (!path.empty() && w.path != path) return true;
         w.type = button ? "Button" : graphic->TypeName();
         if (button)
             CollectLabels(*v.object, w.text);
@@ -119,7 +145,7 @@ std::vector<WidgetInfo> VisibleWidgets(Scene& scene) {
 std::optional<WidgetMatch> FindWidget(Scene& scene, const WidgetQuery& query) {
     if (query.path.empty() && query.text.empty()) return std::nullopt;
     std::optional<WidgetMatch> fallback;
-    std::vector<Found> all = Collect(scene);
+    std::vector<Found> all = Collect(scene, query.path);
     for (auto it = all.rbegin(); it != all.rend(); ++it) {
         const WidgetInfo& w = it->info;
         if (!w.takesInput) continue;

@@ -14,43 +14,12 @@ import { resolve } from 'node:path';
 process.argv[2] = resolve(process.argv[2] && !process.argv[2].startsWith('--') ? process.argv[2] : 'build/web/app/undercut/site');
 const seconds = Number((process.argv.find((a, i) => process.argv[i - 1] === '--seconds')) || 10);
 const { fail, launch, phone, server: harnessServer, root } = await import('../test/page-harness.mjs');
-const { gameTimeRate, holdFrameRate, serveSite, state, tapTarget, waitFor } = await import('../test/site-support.mjs');
+const { gameTimeRate, holdFrameRate, serveSite, waitFor } = await import('../test/site-support.mjs');
+const { tenCarRace } = await import('./race-setup.mjs');
 harnessServer.close();
 
 const median = (xs) => { const s = [...xs].sort((a, b) => a - b); return s.length ? s[Math.floor(s.length / 2)] : NaN; };
 const quantile = (xs, q) => { const s = [...xs].sort((a, b) => a - b); return s.length ? s[Math.min(s.length - 1, Math.floor(s.length * q))] : NaN; };
-
-function writeSave(page, fields) {
-  return page.evaluate((fields) => new Promise((ok, no) => {
-    const open = indexedDB.open('/data');
-    open.onerror = () => no(new Error('cannot open the storage'));
-    open.onsuccess = () => {
-      const store = open.result.transaction(['FILE_DATA'], 'readwrite').objectStore('FILE_DATA');
-      const path = '/data/undercut:VorloDB.json';
-      const get = store.get(path);
-      get.onsuccess = () => {
-        const entry = get.result;
-        const save = JSON.parse(new TextDecoder().decode(entry.contents));
-        entry.contents = new TextEncoder().encode(JSON.stringify({ ...save, ...fields }, null, 2));
-        entry.timestamp = new Date();
-        store.put(entry, path).onsuccess = () => { open.result.close(); ok(); };
-      };
-    };
-  }), fields);
-}
-
-// A 10-car race under way in `page`: the first launch's race is left for the garage, whose race
-// button starts the first race, and the grid's start button its race.
-async function tenCarRace(page, viewport) {
-  await waitFor(page, (s) => (s.frames || 0) >= 5 && s.level !== undefined, 60000, 'the game drew no frames');
-  await page.evaluate(() => new Promise((ok) => { const t = () => ((Module.undercutSyncCount || 0) >= 1 ? ok() : setTimeout(t, 50)); t(); }));
-  await writeSave(page, { tutorial: 'true' });
-  await page.reload({ waitUntil: 'load' });
-  await tapTarget(page, viewport, 'RACE', 60000);
-  await tapTarget(page, viewport, 'START', 120000);
-  await waitFor(page, (s) => s.tapTarget === 3, 30000, 'the race did not start');
-  await page.waitForTimeout(4000);  // the lights, and the field under way
-}
 
 const report = {};
 const site = await serveSite(root);
@@ -115,8 +84,7 @@ try {
     const page = await context.newPage();
     await page.addInitScript(holdFrameRate(fps));
     await page.goto(site.url + '?windowed', { waitUntil: 'load' });
-    await waitFor(page, (s) => (s.frames || 0) >= 3, 60000, 'no frames');
-    await waitFor(page, (s) => s.gameTime > 3, 60000, 'the race did not run');
+    await tenCarRace(page, phone);
     const from = await page.evaluate(() => performance.now());
     await page.waitForTimeout(seconds * 1000);
     const frames = await page.evaluate(() => window.undercutFrames);
