@@ -27,14 +27,12 @@ std::string IconOf(engine::Scene& scene, const std::string& path) {
     return image ? image->GetSprite().name : "";
 }
 
-Vorlo::Data::Json Buttons(engine::Scene& scene) {
+Vorlo::Data::Json Buttons(engine::Scene& scene, const std::vector<engine::ui::WidgetMatch>& buttons) {
     Vorlo::Data::Json out = Vorlo::Data::Json::array();
     const float width = float(engine::Screen::Width()), height = float(engine::Screen::Height());
-    for (const engine::ui::WidgetInfo& w : engine::ui::VisibleWidgets(scene)) {
-        if (w.type != "Button") continue;
-        auto match = engine::ui::FindWidget(scene, {w.path, ""});
-        if (!match) continue;
-        const engine::Vec2 at = engine::ui::ReferenceToScreen(scene, match->center);
+    for (const engine::ui::WidgetMatch& match : buttons) {
+        const engine::ui::WidgetInfo& w = match.widget;
+        const engine::Vec2 at = engine::ui::ReferenceToScreen(scene, match.center);
         if (at.x < 0.0f || at.y < 0.0f || at.x > width || at.y > height) continue;
         out.push_back({{"path", w.path},
                        {"text", w.text},
@@ -42,7 +40,7 @@ Vorlo::Data::Json Buttons(engine::Scene& scene) {
                        {"x", at.x / width},
                        {"y", 1.0f - at.y / height},
                        {"on", w.interactable},
-                       {"reach", match->reachable}});
+                       {"reach", match.reachable}});
     }
     return out;
 }
@@ -63,8 +61,8 @@ Vorlo::Data::Json Game() {
 
 }  // namespace
 
-void PublishButtons(engine::Scene& scene) {
-    const std::string buttons = Buttons(scene).dump();
+void PublishButtons(engine::Scene& scene, const std::vector<engine::ui::WidgetMatch>& all) {
+    const std::string buttons = Buttons(scene, all).dump();
     const std::string game = Game().dump();
     // clang-format off
     EM_ASM({
@@ -74,7 +72,7 @@ void PublishButtons(engine::Scene& scene) {
     // clang-format on
 }
 #else
-void PublishButtons(engine::Scene&) {}
+void PublishButtons(engine::Scene&, const std::vector<engine::ui::WidgetMatch>&) {}
 #endif
 
 }  // namespace undercut

@@ -7,10 +7,14 @@
 // ({race: the running race's name or "", playerSkin: the livery the player's race car wears, volume:
 // the listener's volume, time: the game's unscaled seconds so far}). Natively nothing is published.
 
+#include <vector>
+
 #include "engine/core/Scene.h"
+#include "engine/ui/UiAutomation.h"
 
 namespace undercut {
 
-void PublishButtons(engine::Scene& scene);
+// `buttons`: engine::ui::VisibleButtons(scene), shared with the page's other readouts.
+void PublishButtons(engine::Scene& scene, const std::vector<engine::ui::WidgetMatch>& buttons);
 
 }  // namespace undercut

@@ -3,6 +3,8 @@
 #include <chrono>
 #include <iostream>
 #include <memory>
+#include <optional>
+#include <vector>
 #ifdef __EMSCRIPTEN__
 #include <cstdlib>
 #endif
@@ -92,25 +94,30 @@ constexpr const char* kTapTargets[] = {
     "START",    "RACE",   "PIT STOP", "GarageCanvas/Races/Viewport/Row/Card 1/Face",
     "CONTINUE", "GOT IT", "RESUME"};
 
-void PublishGame(engine::Scene& scene) {
-    PublishButtons(scene);
+// The centre of a button a tap at which lands on it, as fractions of the screen from the top left;
+// empty for one covered or parked off the screen.
+std::optional<engine::Vec2> TapPoint(engine::Scene& scene, const engine::ui::WidgetMatch& match) {
+    if (!match.widget.interactable || !match.reachable) return std::nullopt;
+    const float width = float(engine::Screen::Width()), height = float(engine::Screen::Height());
+    const engine::Vec2 at = engine::ui::ReferenceToScreen(scene, match.center);
+    if (at.x < 0.0f || at.y < 0.0f || at.x > width || at.y > height) return std::nullopt;
+    return engine::Vec2(at.x / width, 1.0f - at.y / height);
+}
+
+void PublishGame(engine::Scene& scene, const std::vector<engine::ui::WidgetMatch>& buttons) {
+    PublishButtons(scene, buttons);
     if (GameCore::HasProfile()) {
         engine::platform::PublishToPage("money", double(GameCore::Profile().Money.Value()));
         engine::platform::PublishToPage("level", double(GameCore::Profile().Level.Value()));
     }
-    const float width = float(engine::Screen::Width()), height = float(engine::Screen::Height());
-    const std::vector<engine::ui::WidgetInfo> widgets = engine::ui::VisibleWidgets(scene);
     for (size_t k = 0; k < std::size(kTapTargets); ++k) {
-        for (const engine::ui::WidgetInfo& w : widgets) {
-            if (w.type != "Button" || (w.text != kTapTargets[k] && w.path != kTapTargets[k]) ||
-                !w.interactable)
-                continue;
-            auto match = engine::ui::FindWidget(scene, {w.path, ""});
-            if (!match || !match->reachable) continue;
-            const engine::Vec2 at = engine::ui::ReferenceToScreen(scene, match->center);
-            if (at.x < 0.0f || at.y < 0.0f || at.x > width || at.y > height) continue;  // parked off screen
-            engine::platform::PublishToPage("tapX", double(at.x / width));
-            engine::platform::PublishToPage("tapY", 1.0 - double(at.y / height));
+        for (auto it = buttons.begin(); it != buttons.end(); ++it) {
+            const engine::ui::WidgetInfo& w = it->widget;
+            if (w.text != kTapTargets[k] && w.path != kTapTargets[k]) continue;
+            const std::optional<engine::Vec2> at = TapPoint(scene, *it);
+            if (!at) continue;
+            engine::platform::PublishToPage("tapX", double(at->x));
+            engine::platform::PublishToPage("tapY", double(at->y));
             engine::platform::PublishToPage("tapTarget", double(k + 1));
             return;
         }
@@ -124,26 +131,22 @@ void PublishGame(engine::Scene& scene) {
 // "<NAME>.x" / "<NAME>.y" its centre as fractions of the screen from the top left).
 constexpr const char* kRaceControls[] = {"PIT STOP", "MEDIUM", "NO REPAIR", "BOOST", "KNOCK-OUT", "CONTINUE"};
 
-void PublishRace(engine::Scene& scene) {
+void PublishRace(engine::Scene& scene, const std::vector<engine::ui::WidgetMatch>& buttons) {
     const TutorialView* tutorial = TutorialView::Find();
     engine::platform::PublishToPage("prompt", tutorial ? double(tutorial->ShownPrompt()) : 0.0);
     engine::platform::PublishToPage("promptsShown", tutorial ? double(tutorial->PromptsShown()) : 0.0);
     const Racing::RaceInstaller* installer = scene.FindObjectOfType<Racing::RaceInstaller>();
     engine::platform::PublishToPage("results", installer && installer->ResultsShown() ? 1.0 : 0.0);
-    const float width = float(engine::Screen::Width()), height = float(engine::Screen::Height());
-    const std::vector<engine::ui::WidgetInfo> widgets = engine::ui::VisibleWidgets(scene);
     for (const char* name : kRaceControls) {
         double shown = 0.0;
-        for (const engine::ui::WidgetInfo& w : widgets) {
+        for (auto it = buttons.begin(); it != buttons.end(); ++it) {
             // A control's caption comes first among its labels ("BOOST READY").
-            const bool named = w.text == name || w.text.rfind(std::string(name) + " ", 0) == 0;
-            if (w.type != "Button" || !named || !w.interactable) continue;
-            auto match = engine::ui::FindWidget(scene, {w.path, ""});
-            if (!match || !match->reachable) continue;
-            const engine::Vec2 at = engine::ui::ReferenceToScreen(scene, match->center);
-            if (at.x < 0.0f || at.y < 0.0f || at.x > width || at.y > height) continue;
-            engine::platform::PublishToPage((std::string(name) + ".x").c_str(), double(at.x / width));
-            engine::platform::PublishToPage((std::string(name) + ".y").c_str(), 1.0 - double(at.y / height));
+            const std::string& text = it->widget.text;
+            if (text != name && text.rfind(std::string(name) + " ", 0) != 0) continue;
+            const std::optional<engine::Vec2> at = TapPoint(scene, *it);
+            if (!at) continue;
+            engine::platform::PublishToPage((std::string(name) + ".x").c_str(), double(at->x));
+            engine::platform::PublishToPage((std::string(name) + ".y").c_str(), double(at->y));
             shown = 1.0;
             break;
         }
@@ -192,8 +195,10 @@ int RunWindowed(const Options& options) {
             const auto now = std::chrono::steady_clock::now();
             if (r.frames == 1 || now - r.published >= std::chrono::milliseconds(250)) {
                 r.published = now;
-                PublishGame(scene);
-                PublishRace(scene);
+                // One walk of the interface for all three readouts.
+                const std::vector<engine::ui::WidgetMatch> buttons = engine::ui::VisibleButtons(scene);
+                PublishGame(scene, buttons);
+                PublishRace(scene, buttons);
             }
         }
 #endif

@@ -119,8 +119,8 @@ std::vector<Found> Collect(Scene& scene, const std::string& path = {}) {
         const Vec2 onLo = glm::max(w.rect.Min(), screenLo), onHi = glm::min(w.rect.Max(), screenHi);
         if (!(onLo.x < onHi.x && onLo.y < onHi.y)) return true;
         w.interactable = button ? button->IsInteractable() : v.group.interactable;
-        w.takesInput = v.group.blocksRaycasts && (button ? TakesInputBelow(*v.object)
-                                                         : (graphic && graphic->RaycastTarget()));
+        w.takesInput = v.group.blocksRaycasts &&
+                       (button ? TakesInputBelow(*v.object) : (graphic && graphic->RaycastTarget()));
         w.alpha = alpha;
         out.push_back(std::move(f));
         return true;
@@ -142,6 +142,20 @@ std::vector<WidgetInfo> VisibleWidgets(Scene& scene) {
     return out;
 }
 
+namespace {
+// Where a tap at the widget's centre lands.
+WidgetMatch MatchOf(Scene& scene, const Found& f) {
+    WidgetMatch m{f.info, f.info.rect.Center(), false};
+    // A finger only lands on the screen: a widget parked beside it is out of reach.
+    const Vec2 at = ReferenceToScreen(scene, m.center);
+    const Vec2 screen = ScreenSize();
+    const bool onScreen = at.x >= 0.0f && at.y >= 0.0f && at.x <= screen.x && at.y <= screen.y;
+    HitResult hit = onScreen ? HitTest(scene, at) : HitResult{};
+    if (hit) m.reachable = f.button ? hit.button == f.button : IsUnder(&hit.graphic->gameObject(), f.object);
+    return m;
+}
+}  // namespace
+
 std::optional<WidgetMatch> FindWidget(Scene& scene, const WidgetQuery& query) {
     if (query.path.empty() && query.text.empty()) return std::nullopt;
     std::optional<WidgetMatch> fallback;
@@ -151,19 +165,18 @@ std::optional<WidgetMatch> FindWidget(Scene& scene, const WidgetQuery& query) {
         if (!w.takesInput) continue;
         if (!query.path.empty() && w.path != query.path) continue;
         if (!query.text.empty() && w.text.find(query.text) == std::string::npos) continue;
-        WidgetMatch m{w, w.rect.Center(), false};
-        // A finger only lands on the screen: a widget parked beside it is out of reach.
-        const Vec2 at = ReferenceToScreen(scene, m.center);
-        const Vec2 screen = ScreenSize();
-        const bool onScreen = at.x >= 0.0f && at.y >= 0.0f && at.x <= screen.x && at.y <= screen.y;
-        HitResult hit = onScreen ? HitTest(scene, at) : HitResult{};
-        if (hit) {
-            m.reachable = it->button ? hit.button == it->button : IsUnder(&hit.graphic->gameObject(), it->object);
-        }
+        WidgetMatch m = MatchOf(scene, *it);
         if (m.reachable) return m;
         if (!fallback) fallback = m;
     }
     return fallback;
+}
+
+std::vector<WidgetMatch> VisibleButtons(Scene& scene) {
+    std::vector<WidgetMatch> out;
+    for (const Found& f : Collect(scene))
+        if (f.button && f.info.takesInput) out.push_back(MatchOf(scene, f));
+    return out;
 }
 
 CanvasScaling ReferenceScaling(Scene& scene) {
@@ -171,11 +184,19 @@ CanvasScaling ReferenceScaling(Scene& scene) {
     return canvases.empty() ? CanvasScaling{} : canvases.back()->Scaling();
 }
 
-Vec2 ReferenceToScreen(Scene& scene, Vec2 p) { return ReferenceScaling(scene).CanvasToScreen(p, ScreenSize()); }
-Vec2 ScreenToReference(Scene& scene, Vec2 p) { return ReferenceScaling(scene).ScreenToCanvas(p, ScreenSize()); }
+Vec2 ReferenceToScreen(Scene& scene, Vec2 p) {
+    return ReferenceScaling(scene).CanvasToScreen(p, ScreenSize());
+}
+Vec2 ScreenToReference(Scene& scene, Vec2 p) {
+    return ReferenceScaling(scene).ScreenToCanvas(p, ScreenSize());
+}
 
-void PointerDownAt(Scene& scene, Vec2 p) { scene.input().PointerDown(ReferenceToScreen(scene, p), 0); }
-void PointerUpAt(Scene& scene, Vec2 p) { scene.input().PointerUp(ReferenceToScreen(scene, p), 0); }
+void PointerDownAt(Scene& scene, Vec2 p) {
+    scene.input().PointerDown(ReferenceToScreen(scene, p), 0);
+}
+void PointerUpAt(Scene& scene, Vec2 p) {
+    scene.input().PointerUp(ReferenceToScreen(scene, p), 0);
+}
 void TapAt(Scene& scene, Vec2 p) {
     PointerDownAt(scene, p);
     PointerUpAt(scene, p);

@@ -48,7 +48,7 @@ struct WidgetQuery {
 
 struct WidgetMatch {
     WidgetInfo widget;
-    Vec2 center{0.0f};       // reference coordinates
+    Vec2 center{0.0f};  // reference coordinates
     // A tap at the centre lands on this widget: the centre is on the screen and nothing covers it.
     bool reachable = false;
 };
@@ -56,6 +56,10 @@ struct WidgetMatch {
 // The visible widget that takes input (itself, or a button through its labels) and matches every
 // field given; of several, the topmost reachable one, else the topmost. Empty when none matches.
 std::optional<WidgetMatch> FindWidget(Scene& scene, const WidgetQuery& query);
+
+// Every visible button that takes input, in draw order (bottom first), each as FindWidget would give
+// it by its path: one walk of the interface for all of them.
+std::vector<WidgetMatch> VisibleButtons(Scene& scene);
 
 // The scaling that reference coordinates use.
 CanvasScaling ReferenceScaling(Scene& scene);

@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
+#include "UiFixture.h"
 #include "engine/core/Transform.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Text.h"
-#include "UiFixture.h"
 
 using namespace uitest;
 
@@ -100,6 +100,26 @@ TEST_F(Automation, SaysWhenAFoundWidgetIsCovered) {
     auto found = FindWidget(scene, {"", "PIT STOP"});
     ASSERT_TRUE(found);
     EXPECT_FALSE(found->reachable);
+}
+
+// All the buttons at once, each as FindWidget gives it: the pit button covered, another free.
+TEST_F(Automation, ListsEveryVisibleButtonAsFindWidgetWould) {
+    int clicks = 0;
+    MakeButton("Go", Vec2(300.0f, 300.0f), Vec2(100.0f), clicks);
+    Panel("Blocker", Vec2(-400.0f, -300.0f), Vec2(50.0f));
+    const std::vector<WidgetMatch> buttons = VisibleButtons(scene);
+    ASSERT_EQ(buttons.size(), 2u) << "the message's button, scaled to nothing, is not among them";
+    EXPECT_EQ(buttons[0].widget.path, "Canvas/Pit");
+    EXPECT_EQ(buttons[0].widget.text, "PIT STOP");
+    EXPECT_FALSE(buttons[0].reachable) << "covered by the blocker";
+    EXPECT_EQ(buttons[1].widget.path, "Canvas/Go");
+    EXPECT_TRUE(buttons[1].reachable);
+    for (const WidgetMatch& b : buttons) {
+        const auto found = FindWidget(scene, {b.widget.path, ""});
+        ASSERT_TRUE(found);
+        EXPECT_EQ(found->reachable, b.reachable) << b.widget.path;
+        EXPECT_EQ(found->center, b.center) << b.widget.path;
+    }
 }
 
 // A panel moved out of view (a player panel slid below the screen) takes its buttons out of sight
