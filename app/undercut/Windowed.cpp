@@ -190,8 +190,9 @@ int RunWindowed(const Options& options) {
             r.done = true;
         }
 #ifdef __EMSCRIPTEN__
-        // Four times a second is enough for the page (it walks the whole interface).
-        if (r.session && r.frames > 0) {
+        // Four times a second is enough for the page's tests (it walks the whole interface); a page
+        // nobody watches gets none of it.
+        if (r.session && r.frames > 0 && engine::platform::PageWatched()) {
             const auto now = std::chrono::steady_clock::now();
             if (r.frames == 1 || now - r.published >= std::chrono::milliseconds(250)) {
                 r.published = now;

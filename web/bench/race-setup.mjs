@@ -32,6 +32,9 @@ export async function tenCarRace(page, viewport) {
   await tapTarget(page, viewport, 'the first race card', 60000);
   await tapTarget(page, viewport, 'START', 120000);
   await waitFor(page, (s) => s.tapTarget === 3, 30000, 'the race did not start');
+  // From here the page watches no more, as a player's page does not: the game stops making the
+  // readouts the taps above needed.
+  await page.evaluate(() => { window.undercutWatch = false; });
   await page.waitForTimeout(4000);  // the lights, and the field under way
 }
 

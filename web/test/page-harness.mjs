@@ -123,11 +123,21 @@ export const phone = { viewport: { width: 844, height: 390 }, deviceScaleFactor:
 // 'document-user-activation-required' to hear the page as a phone's browser lets it play.
 export async function launch({ autoplay } = {}) {
   const use = autoplay ? [...args.filter((a) => !a.startsWith('--autoplay-policy')), `--autoplay-policy=${autoplay}`] : args;
+  let browser;
   try {
-    return await chromium.launch({ executablePath: chromiumPath, headless: true, args: use });
+    browser = await chromium.launch({ executablePath: chromiumPath, headless: true, args: use });
   } catch (e) {
     unavailable(`Chromium at ${chromiumPath} does not start: ${String(e.message).split('\n')[0]}`, e);
   }
+  // Every page asks the game for its readouts (the buttons to tap, the tutorial's prompt, the race
+  // controls): the game makes them only for a page that watches (window.undercutWatch).
+  const newContext = browser.newContext.bind(browser);
+  browser.newContext = async (...options) => {
+    const context = await newContext(...options);
+    await context.addInitScript(() => { window.undercutWatch = true; });
+    return context;
+  };
+  return browser;
 }
 
 // Runs `body(browser)` with Chromium from launch(`options`); however it ends, closes the browser and

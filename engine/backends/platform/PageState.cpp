@@ -50,6 +50,14 @@ void PublishFrame(const FrameReport& r) {
 #endif
 }
 
+bool PageWatched() {
+#ifdef __EMSCRIPTEN__
+    return EM_ASM_INT({ return window.undercutWatch ? 1 : 0; }) != 0;
+#else
+    return false;
+#endif
+}
+
 bool PageHoldsGame() {
     return g_held;
 }

@@ -18,6 +18,11 @@ struct FrameReport {
 };
 void PublishFrame(const FrameReport& report);
 
+// True while something on the page watches the game's readouts (window.undercutWatch, which the
+// browser tests set): the readouts that walk the whole interface are made only then, so a player's
+// page does not pay for them.
+bool PageWatched();
+
 // True while the page holds the game: its first screen asks for a tap (to start the sound), and until
 // that tap no game time passes.
 bool PageHoldsGame();
