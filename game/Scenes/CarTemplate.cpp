@@ -213,33 +213,26 @@ engine::GameObject& MakeCar(engine::Scene& scene, const Properties::CarRef& car,
     // The boost flame out of the gearbox: a yellow-hot core inside an orange plume, both glowing. Shown
     // in the template so that its controller runs; hidden at its first run until a boost starts.
     engine::GameObject& flame = Child(scene, root, "Boost", Vec3(0.0f, 0.38f, -halfL - 0.1f));
-    auto& plume = flame.AddComponent<engine::ParticleSystem>();
-    plume.looping = true;
-    plume.playOnAwake = true;
-    plume.rateOverTime = 90.0f;
-    plume.startLifetime = 0.3f;
-    plume.startSize = 0.95f;
-    plume.endSizeScale = 0.35f;
-    plume.startSpeed = 6.0f;
-    plume.shape = engine::ParticleSystem::Shape::Cone;
-    plume.direction = Vec3(0.0f, 0.05f, -1.0f);
-    plume.coneAngle = 9.0f;
-    plume.gravity = 0.0f;
-    plume.startColor = engine::Rgba(255, 110, 25);
+    // A cone of glowing particles out of the back.
+    auto cone = [](engine::GameObject& g, float rate, float life, float size, float endScale, float speed,
+                   Vec3 direction, float angle, engine::Color colour) {
+        auto& ps = g.AddComponent<engine::ParticleSystem>();
+        ps.looping = true;
+        ps.playOnAwake = true;
+        ps.rateOverTime = rate;
+        ps.startLifetime = life;
+        ps.startSize = size;
+        ps.endSizeScale = endScale;
+        ps.startSpeed = speed;
+        ps.shape = engine::ParticleSystem::Shape::Cone;
+        ps.direction = direction;
+        ps.coneAngle = angle;
+        ps.gravity = 0.0f;
+        ps.startColor = colour;
+    };
+    cone(flame, 90.0f, 0.3f, 0.95f, 0.35f, 6.0f, Vec3(0.0f, 0.05f, -1.0f), 9.0f, engine::Rgba(255, 110, 25));
     engine::GameObject& core = Child(scene, flame, "Core", Vec3(0.0f));
-    auto& hot = core.AddComponent<engine::ParticleSystem>();
-    hot.looping = true;
-    hot.playOnAwake = true;
-    hot.rateOverTime = 110.0f;
-    hot.startLifetime = 0.16f;
-    hot.startSize = 0.6f;
-    hot.endSizeScale = 0.3f;
-    hot.startSpeed = 4.0f;
-    hot.shape = engine::ParticleSystem::Shape::Cone;
-    hot.direction = Vec3(0.0f, 0.0f, -1.0f);
-    hot.coneAngle = 5.0f;
-    hot.gravity = 0.0f;
-    hot.startColor = engine::Rgba(255, 235, 150);
+    cone(core, 110.0f, 0.16f, 0.6f, 0.3f, 4.0f, Vec3(0.0f, 0.0f, -1.0f), 5.0f, engine::Rgba(255, 235, 150));
     flame.AddComponent<Racing::Car::BoostParticleController>();
 
     engine::GameObject& sound = Child(scene, root, "Sound", Vec3(0.0f));

@@ -55,7 +55,7 @@ await runBrowser(async (browser) => {
     if (!overlay.tap || overlay.hidden || overlay.text !== 'TAP TO START') throw new Error('no "TAP TO START" where the sound is kept back: ' + JSON.stringify(overlay));
     // Frames go on (slowly on a busy machine's software renderer), steps do not.
     const held = await gameTimeOver(page, 2000);
-    if (held.frames < 1 || held.steps !== 0) throw new Error(`the game ran before the tap: ${JSON.stringify(held)}`);
+    if (held.frames < 3 || held.steps !== 0) throw new Error(`the game ran before the tap: ${JSON.stringify(held)}`);
     await screenshot(page, 'page-life-tap.png');
     await page.touchscreen.tap(phone.viewport.width / 2, phone.viewport.height / 2);
     await page.waitForFunction(() => document.getElementById('loading').classList.contains('hidden'), null, { timeout: 5000 })
